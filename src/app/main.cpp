@@ -1,0 +1,97 @@
+// brickrun: the game's command line. Plays in a window, or runs headless for tests and the
+// autoplay bot.
+#include "platform/log/log.h"
+#include "platform/scene/scene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: brickrun [options]\n"
+    "\n"
+    "Plays Brick Runner in a window. Hold the left mouse button, a touch or Space to lay\n"
+    "bricks and climb; release to fall.\n"
+    "\n"
+    "Options:\n"
+    "  --help              show this text and exit\n"
+    "  --headless          run without a window, GL or audio\n"
+    "  --frames N          run N frames, then exit (headless: default 600)\n"
+    "  --fps F             frames per simulated second (default 60)\n"
+    "  --data-dir D        keep saved progress in D instead of the user's data folder\n";
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  long frames = 600;
+  double fps = 60.0;
+  std::string dataDir;
+};
+
+bool ParseNumber(std::string_view flag, const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  if (end == text || *end != '\0') {
+    std::fprintf(stderr, "brickrun: %.*s expects a number, got '%s'\n",
+                 static_cast<int>(flag.size()), flag.data(), text);
+    return false;
+  }
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& opt) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](const char*& out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "brickrun: %s needs a value\n", argv[i]);
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    double n = 0;
+    if (a == "--help" || a == "-h") {
+      opt.help = true;
+    } else if (a == "--headless") {
+      opt.headless = true;
+    } else if (a == "--frames") {
+      if (!value(v) || !ParseNumber(a, v, n) || n < 0) return false;
+      opt.frames = static_cast<long>(n);
+    } else if (a == "--fps") {
+      if (!value(v) || !ParseNumber(a, v, n) || n <= 0) return false;
+      opt.fps = n;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      opt.dataDir = v;
+    } else {
+      std::fprintf(stderr, "brickrun: unknown option '%s' (see --help)\n", argv[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunHeadless(const Options& opt) {
+  engine::Scene scene;
+  float dt = static_cast<float>(1.0 / opt.fps);
+  for (long f = 0; f < opt.frames; ++f) scene.Step(dt);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!ParseOptions(argc, argv, opt)) return 2;
+  if (opt.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  return RunHeadless(opt);
+}
