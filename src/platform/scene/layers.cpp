@@ -3,6 +3,7 @@
 namespace engine {
 
 LayerTable::LayerTable() {
+  collides_.fill(~0u);
   names_[0] = "Default";
   names_[1] = "TransparentFX";
   names_[2] = "Ignore Raycast";
@@ -34,6 +35,31 @@ uint32_t LayerTable::Mask(std::initializer_list<std::string_view> names) const {
     if (i >= 0) mask |= 1u << i;
   }
   return mask;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool LayerTable::Collides(int a, int b) const {
+  if (a < 0 || a >= kCount || b < 0 || b >= kCount) return false;
+  return (collides_[a] >> b) & 1u;
+}
+
+void LayerTable::SetCollides(int a, int b, bool collides) {
+  if (a < 0 || a >= kCount || b < 0 || b >= kCount) return;
+  if (collides) {
+    collides_[a] |= 1u << b;
+    collides_[b] |= 1u << a;
+  } else {
+    collides_[a] &= ~(1u << b);
+    collides_[b] &= ~(1u << a);
+  }
+}
+
+uint32_t LayerTable::CollisionMask(int a) const {
+  if (a < 0 || a >= kCount) return 0;
+  return collides_[a];
 }
 
 }  // namespace engine
