@@ -152,7 +152,7 @@ void Scene::DestroyTree(GameObject& object) {
   anyRemoved_ = true;
 }
 
-void Scene::Detach(GameObject& object) {
+std::shared_ptr<GameObject> Scene::Detach(GameObject& object) {
   std::shared_ptr<GameObject> keep = object.shared_from_this();
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
   list.erase(std::remove(list.begin(), list.end(), keep), list.end());
@@ -166,9 +166,12 @@ void Scene::Detach(GameObject& object) {
     for (auto& ch : o->children_) stack.push_back(ch.get());
   }
   objectCount_ -= n;
+  return keep;
 }
 
 void Scene::FlushDestroyed() {
+  // Detached trees stay alive until the component lists no longer point into them.
+  std::vector<std::shared_ptr<GameObject>> dying;
   while (!destroyQueue_.empty()) {
     std::vector<std::weak_ptr<GameObject>> batch;
     batch.swap(destroyQueue_);
@@ -180,11 +183,12 @@ void Scene::FlushDestroyed() {
                       std::find(roots_.begin(), roots_.end(), obj) != roots_.end();
       if (!attached) continue;
       DestroyTree(*obj);
-      Detach(*obj);
+      dying.push_back(Detach(*obj));
     }
   }
   if (anyRemoved_) PurgeRemoved();
   graveyard_.clear();
+  dying.clear();
 }
 
 void Scene::PurgeRemoved() {

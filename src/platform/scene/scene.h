@@ -104,7 +104,7 @@ class Scene {
   void RunUpdates(bool late);
   void FlushDestroyed();
   void DestroyTree(GameObject& object);
-  void Detach(GameObject& object);
+  std::shared_ptr<GameObject> Detach(GameObject& object);
   void PurgeRemoved();
 
   Time time_;
