@@ -1,0 +1,95 @@
+// The game manager: owns the level in play.
+//
+// Builds a level from its template (seeded template choice, course headings and length, finish
+// tower and chest, brick styles, runner, scene look), resumes a lost run, and holds the run's
+// flags and geometry that the runner, the camera and the screens read. Exactly one exists; it
+// builds the first level when it is created. Everything that belongs to a level lives under
+// `levelObj`, so destroying that one object clears the level, pending tweens included.
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Template;
+class Material;
+class Mesh;
+class SkyMaterial;
+}  // namespace engine
+
+namespace brick {
+
+class LevelConfig;
+class Player;
+class Chest;
+
+class GameMgr : public engine::Component {
+ public:
+  // The game manager of the running scene; null when none exists.
+  static GameMgr* Instance();
+
+  // Tuning values and templates, set in the main scene; never changed by code.
+  std::shared_ptr<const engine::Template> playerPfb;
+  std::shared_ptr<const engine::Template> roadPfb;
+  std::shared_ptr<const engine::Template> brickPfb;
+  std::shared_ptr<const engine::Template> endLayer;
+  std::shared_ptr<const engine::Template> chestPfb;
+  std::shared_ptr<const engine::Template> coinPfb;
+  std::shared_ptr<const engine::Template> winSaHua;
+  float lostFactor = 0.5f;  // share of the carried bricks lost to a hazard
+  int lostMin = 2;          // least number of bricks lost to a hazard
+  float roadTime = 1.0f;    // seconds a laid road piece stays before it drops
+  std::vector<std::shared_ptr<const engine::Material>> blockMats;
+  std::vector<std::shared_ptr<const engine::Mesh>> blockMeshs;
+  std::vector<std::shared_ptr<const engine::SkyMaterial>> skyboxMats;
+  int levelCount = 12;  // numbered level templates after template 0
+  bool testLevel = false;
+  std::shared_ptr<const engine::Template> testLevelPfb;
+
+  // The level in play, written by the build and the runner.
+  std::vector<float> pathAngles;         // degrees, one per course point; entry 0 is 0
+  std::vector<glm::vec3> endPositions;   // where the runner stands on each finish layer
+  float totalDistance = 0.0f;            // horizontal length of the course
+  float runDistance = 0.0f;              // horizontal distance run so far
+  int runFlower = 0;                     // finish layer reached, from 1
+  engine::Ref<LevelConfig> levelConfig;
+  engine::Ref<engine::GameObject> levelObj;
+  engine::Ref<Player> player;
+  engine::Ref<Chest> chest;
+  bool isStart = false;
+  bool isOver = false;
+  bool isWin = false;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Builds the level of the saved level number, replacing the one in play.
+  void CreateGame();
+  // Places the runner at course point 0, heading for point 1.
+  void CreatePlayer();
+  // Resumes a lost run at the start of the segment the runner was on, with more bricks.
+  void RevivePlayer();
+  void StartGame() { isStart = true; }
+  // Gives `node` (if tagged "Block") and every "Block" below it brick style `brickId`.
+  void ReplaceLevelBrick(engine::GameObject* node, int brickId);
+  // Appends every descendant of `node` tagged "Block", depth first; `node` itself is not tested.
+  void FindAllBlock(engine::GameObject* node, std::vector<engine::GameObject*>& list);
+
+  // Index of the finish layer the position has reached, or -1 (logged).
+  int CalculateEndLayer(const glm::vec3& position);
+  void OpenChest();
+
+  // Economy, over the saved upgrade levels and the level in play.
+  int LevelUpTakeCoin(int level);
+  float BalanceLevelFraction();
+  int CalculateBalanceCoin();
+  std::string CalculateBalanceFraction();
+};
+
+}  // namespace brick
