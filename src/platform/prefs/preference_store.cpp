@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -105,10 +104,12 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
 }
 
 int QueryInt(sqlite3* db, const char* sql, int& out) {
-  std::string text;
-  int rc = QueryText(db, sql, text);
-  out = text.empty() ? 0 : std::atoi(text.c_str());
-  return rc;
+  out = 0;
+  Stmt s = Prepare(db, sql);
+  if (!s) return sqlite3_errcode(db);
+  int rc = sqlite3_step(s.get());
+  if (rc == SQLITE_ROW) out = sqlite3_column_int(s.get(), 0);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 // What opening a file found.

@@ -79,7 +79,8 @@ class PreferenceStore {
   // Every entry, ordered by key (byte order).
   std::vector<PrefEntry> List() const;
 
-  // The database file, or an empty path for an in-memory store (including the fallback).
+  // The database file, or an empty path for an in-memory store (including the fallback). The
+  // reference lives as long as the store.
   const std::filesystem::path& file() const;
 
  private:
