@@ -1,0 +1,18 @@
+#include "data/number_text.h"
+
+#include <charconv>
+
+namespace brick {
+
+std::string NumberText(float v) {
+  if (v == 0.0f) v = 0.0f;  // a player never sees "-0"
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+  return std::string(buf, res.ptr);
+}
+
+std::string IntText(int v) {
+  return std::to_string(v);
+}
+
+}  // namespace brick

@@ -1,0 +1,152 @@
+#include "data/player_saver.h"
+
+#include "data/main_const.h"
+#include "data/number_text.h"
+#include "platform/log/log.h"
+#include "platform/prefs/prefs.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brick::GameSaveData {
+namespace {
+
+constexpr char kIdSeparator = '|';
+
+int GetInt(const char* key, int def) {
+  return engine::Prefs::Current().GetInt(key, def);
+}
+void SetInt(const char* key, int value) {
+  engine::Prefs::Current().SetInt(key, value);
+}
+
+// A whole piece of decimal text as a 32-bit integer.
+std::optional<int> ParseId(std::string_view piece) {
+  int id = 0;
+  auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
+  if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
+  return id;
+}
+
+// Splits the text at every separator and parses each piece, logging `ownedLine` + id per id.
+std::vector<int> ParseIdList(const char* key, std::string_view text, const char* ownedLine) {
+  std::vector<int> ids;
+  size_t start = 0;
+  while (true) {
+    size_t end = text.find(kIdSeparator, start);
+    std::string_view piece = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (std::optional<int> id = ParseId(piece)) {
+      engine::log::Info(ownedLine, *id);
+      ids.push_back(*id);
+    } else {
+      engine::log::Warning("Saved id list \"", key, "\" holds a piece that is not an id: \"", piece,
+                           "\"; skipped");
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return ids;
+}
+
+std::vector<int> GetIdList(const char* key, int defaultId, const char* ownedLine) {
+  const std::string defaultText = IntText(defaultId);
+  std::string text = engine::Prefs::Current().GetString(key, defaultText);
+  std::vector<int> ids = ParseIdList(key, text, ownedLine);
+  if (ids.empty()) {
+    engine::log::Warning("Saved id list \"", key, "\" holds no id; reading it as \"", defaultText,
+                         "\"");
+    ids = ParseIdList(key, defaultText, ownedLine);
+  }
+  return ids;
+}
+
+void SetIdList(const char* key, const std::vector<int>& ids) {
+  std::string text;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    text += IntText(ids[i]);
+    if (i + 1 < ids.size()) text += kIdSeparator;
+  }
+  engine::Prefs::Current().SetString(key, text);
+}
+
+}  // namespace
+
+int PlayerSaver::GetLevelId() {
+  return GetInt(kLevelIdKey, 1);
+}
+void PlayerSaver::SetLevelId(int value) {
+  SetInt(kLevelIdKey, value);
+}
+int PlayerSaver::GetCoin() {
+  return GetInt(kCoinKey, 0);
+}
+void PlayerSaver::SetCoin(int value) {
+  SetInt(kCoinKey, value);
+}
+int PlayerSaver::GetCoinLevel() {
+  return GetInt(kCoinLevelKey, 1);
+}
+void PlayerSaver::SetCoinLevel(int value) {
+  SetInt(kCoinLevelKey, value);
+}
+int PlayerSaver::GetBalanceLevel() {
+  return GetInt(kBalanceLevelKey, 1);
+}
+void PlayerSaver::SetBalanceLevel(int value) {
+  SetInt(kBalanceLevelKey, value);
+}
+int PlayerSaver::GetScore() {
+  return GetInt(kScoreKey, 0);
+}
+void PlayerSaver::SetScore(int value) {
+  SetInt(kScoreKey, value);
+}
+
+std::vector<int> PlayerSaver::GetSkins() {
+  return GetIdList(kSkinsKey, MainConst::SkinDefault, "拥有皮肤:");
+}
+void PlayerSaver::SetSkins(const std::vector<int>& skins) {
+  SetIdList(kSkinsKey, skins);
+}
+int PlayerSaver::GetCurSkin() {
+  return GetInt(kCurSkinKey, MainConst::SkinDefault);
+}
+void PlayerSaver::SetCurSkin(int value) {
+  SetInt(kCurSkinKey, value);
+}
+
+std::vector<int> PlayerSaver::GetBricks() {
+  return GetIdList(kBricksKey, MainConst::BrickDefault, "拥有砖块ID:");
+}
+void PlayerSaver::SetBricks(const std::vector<int>& bricks) {
+  SetIdList(kBricksKey, bricks);
+}
+int PlayerSaver::GetCurBrick() {
+  return GetInt(kCurBrickKey, MainConst::BrickDefault);
+}
+void PlayerSaver::SetCurBrick(int value) {
+  SetInt(kCurBrickKey, value);
+}
+
+int PlayerSaver::GetAdDraw() {
+  return GetInt(kAdDrawKey, 0);
+}
+void PlayerSaver::SetAdDraw(int value) {
+  SetInt(kAdDrawKey, value);
+}
+int PlayerSaver::GetAdBalanceAward() {
+  return GetInt(kAdBalanceAwardKey, 0);
+}
+void PlayerSaver::SetAdBalanceAward(int value) {
+  SetInt(kAdBalanceAwardKey, value);
+}
+int PlayerSaver::GetCoinBuy() {
+  return GetInt(kCoinBuyKey, 0);
+}
+void PlayerSaver::SetCoinBuy(int value) {
+  SetInt(kCoinBuyKey, value);
+}
+
+}  // namespace brick::GameSaveData

@@ -1,0 +1,20 @@
+// The player's saved settings: sound effects and vibration on or off.
+//
+// Stateless, over engine::Prefs::Current() like PlayerSaver. A flag is stored as 1 (on) or 0
+// (off); any stored value above 0 reads as on. Both default to on.
+#pragma once
+
+namespace brick::GameSaveData {
+
+class SettingSaver {
+ public:
+  static constexpr const char* kAudioKey = "SettingAudio";
+  static constexpr const char* kVibrateKey = "SettingVibrate";
+
+  static bool IsAudioOpen();
+  static void SetAudioOpen(bool open);
+  static bool IsVibrateOpen();
+  static void SetVibrateOpen(bool open);
+};
+
+}  // namespace brick::GameSaveData

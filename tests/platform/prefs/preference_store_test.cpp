@@ -1,0 +1,337 @@
+#include "platform/prefs/preference_store.h"
+
+#include "platform/log/log.h"
+#include "platform/prefs/data_folder.h"
+#include "platform/prefs/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "brick_prefs_XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on a database file directly, to build files the store did not write.
+void RunSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+  std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+TEST(PreferenceStore, ReadsDefaultsThenStoredValuesOfEachKind) {
+  auto store = PreferenceStore::CreateInMemory();
+  EXPECT_EQ(store->GetInt("Coin", 7), 7);
+  EXPECT_EQ(store->GetString("Skins", "0"), "0");
+  EXPECT_FALSE(store->HasKey("Coin"));
+
+  store->SetInt("Coin", -2147483647 - 1);
+  store->SetString("Skins", "0|5|12");
+  store->SetString("Empty", "");
+  EXPECT_EQ(store->GetInt("Coin", 7), -2147483647 - 1);
+  EXPECT_EQ(store->GetString("Skins", "0"), "0|5|12");
+  EXPECT_EQ(store->GetString("Empty", "x"), "");
+  EXPECT_TRUE(store->HasKey("Empty"));
+
+  store->SetInt("Coin", 2147483647);
+  EXPECT_EQ(store->GetInt("Coin", 0), 2147483647);
+}
+
+TEST(PreferenceStore, ValueOfTheOtherKindReadsAsTheDefault) {
+  auto store = PreferenceStore::CreateInMemory();
+  store->SetString("LevelId", "12");
+  store->SetInt("Skins", 5);
+  EXPECT_EQ(store->GetInt("LevelId", 1), 1);
+  EXPECT_EQ(store->GetString("Skins", "0"), "0");
+  // A set of the other kind replaces the entry and its kind.
+  store->SetInt("LevelId", 12);
+  EXPECT_EQ(store->GetInt("LevelId", 1), 12);
+  EXPECT_EQ(store->GetString("LevelId", "none"), "none");
+}
+
+TEST(PreferenceStore, KeysAndValuesAreDataNeverSql) {
+  auto store = PreferenceStore::CreateInMemory();
+  const std::string keys[] = {"it's",  "a\"b", "x'); DROP TABLE prefs; --", "拥有皮肤",
+                              "Coin ", "coin", std::string("nul\0key", 7)};
+  int n = 0;
+  for (const std::string& k : keys) store->SetInt(k, ++n);
+  store->SetString("v", "'); DELETE FROM prefs; --");
+  n = 0;
+  for (const std::string& k : keys) EXPECT_EQ(store->GetInt(k, 0), ++n) << k;
+  EXPECT_EQ(store->GetString("v", ""), "'); DELETE FROM prefs; --");
+  EXPECT_EQ(store->GetInt("Coin", 0), 0);  // keys compare exactly
+  EXPECT_EQ(store->List().size(), std::size(keys) + 1);
+}
+
+TEST(PreferenceStore, DeletesOneKeyOrAll) {
+  auto store = PreferenceStore::CreateInMemory();
+  store->SetInt("a", 1);
+  store->SetString("b", "two");
+  store->DeleteKey("a");
+  store->DeleteKey("missing");
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetString("b", ""), "two");
+  store->DeleteAll();
+  EXPECT_TRUE(store->List().empty());
+  EXPECT_EQ(store->GetString("b", "gone"), "gone");
+}
+
+TEST(PreferenceStore, ListsEntriesByKeyWithKindAndValue) {
+  auto store = PreferenceStore::CreateInMemory();
+  store->SetString("Skins", "0|5");
+  store->SetInt("Coin", -40);
+  store->SetInt("LevelId", 3);
+  std::vector<PrefEntry> list = store->List();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].key, "Coin");
+  EXPECT_EQ(list[0].kind, PrefKind::Int);
+  EXPECT_EQ(list[0].value, "-40");
+  EXPECT_EQ(list[1].key, "LevelId");
+  EXPECT_EQ(list[2].key, "Skins");
+  EXPECT_EQ(list[2].kind, PrefKind::String);
+  EXPECT_EQ(list[2].value, "0|5");
+  EXPECT_STREQ(PrefKindName(list[2].kind), "string");
+}
+
+TEST(PreferenceStore, ValuesSurviveReopeningTheFolder) {
+  TempFolder dir;
+  fs::path folder = dir.path() / "nested" / "brickrun";
+  {
+    auto store = PreferenceStore::OpenInFolder(folder);
+    EXPECT_EQ(store->file(), folder / "prefs.db");
+    store->SetInt("LevelId", 42);
+    store->SetString("Bricks", "0|7");
+    store->SetInt("Gone", 1);
+    store->DeleteKey("Gone");
+  }
+  ScopedLogCapture capture;
+  auto store = PreferenceStore::OpenInFolder(folder);
+  EXPECT_EQ(store->GetInt("LevelId", 1), 42);
+  EXPECT_EQ(store->GetString("Bricks", "0"), "0|7");
+  EXPECT_FALSE(store->HasKey("Gone"));
+  EXPECT_EQ(capture->Count(LogLevel::Error), 0u);
+  EXPECT_FALSE(fs::exists(folder / "prefs.db.damaged-1"));
+}
+
+TEST(PreferenceStore, EverySetIsCommittedBeforeItReturns) {
+  // A second connection sees each value while the first store is still open: nothing waits
+  // for a later flush or for closing.
+  TempFolder dir;
+  auto writer = PreferenceStore::OpenInFolder(dir.path());
+  auto reader = PreferenceStore::OpenInFolder(dir.path());
+  for (int coins : {10, 20, 30}) {
+    writer->SetInt("Coin", coins);
+    EXPECT_EQ(reader->GetInt("Coin", 0), coins);
+  }
+  writer->SetString("Skins", "0|3");
+  EXPECT_EQ(reader->GetString("Skins", ""), "0|3");
+  EXPECT_TRUE(fs::exists(dir.path() / "prefs.db-wal"));  // commits go to the write-ahead log
+}
+
+TEST(PreferenceStore, StoredIntegerBeyond32BitsReadsAsTheDefault) {
+  TempFolder dir;
+  { PreferenceStore::OpenInFolder(dir.path())->SetInt("Coin", 5); }
+  RunSql(dir.path() / "prefs.db",
+         "UPDATE prefs SET value = 4294967296 WHERE key = 'Coin';"
+         "INSERT INTO prefs VALUES ('Ratio', 1.5);");
+  auto store = PreferenceStore::OpenInFolder(dir.path());
+  EXPECT_EQ(store->GetInt("Coin", 9), 9);
+  EXPECT_EQ(store->GetInt("Ratio", 9), 9);
+  EXPECT_EQ(store->GetString("Ratio", "d"), "d");
+  std::vector<PrefEntry> list = store->List();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].kind, PrefKind::Other);
+  EXPECT_EQ(list[0].value, "4294967296");
+}
+
+// A database file with a given kind of damage.
+struct Damage {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+
+void RandomBytes(const fs::path& file) {
+  std::string bytes(8192, '\0');
+  uint32_t x = 12345;
+  for (char& c : bytes) {
+    x = x * 1664525u + 1013904223u;
+    c = static_cast<char>(x >> 24);
+  }
+  WriteBytes(file, bytes);
+}
+
+// A real store with enough entries to span many pages, cut in the middle.
+void Truncated(const fs::path& file) {
+  {
+    auto store = PreferenceStore::OpenFile(file);
+    for (int i = 0; i < 400; ++i)
+      store->SetString("key" + std::to_string(i), std::string(100, 'x'));
+  }
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 4 * 4096u);
+  WriteBytes(file, bytes.substr(0, bytes.size() / 2 + 100));
+}
+
+void HeaderOnly(const fs::path& file) {
+  { PreferenceStore::OpenFile(file)->SetInt("Coin", 1); }
+  WriteBytes(file, ReadBytes(file).substr(0, 60));
+}
+
+void ForeignSchema(const fs::path& file) {
+  RunSql(file,
+         "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+}
+
+void WrongColumns(const fs::path& file) {
+  RunSql(file, "CREATE TABLE prefs (k TEXT, v TEXT, extra INTEGER); PRAGMA user_version = 1;");
+}
+
+void FutureVersion(const fs::path& file) {
+  { PreferenceStore::OpenFile(file)->SetInt("Coin", 1); }
+  RunSql(file, "PRAGMA user_version = 99;");
+}
+
+TEST(PreferenceStore, DamagedFileIsMovedAsideLoggedAndReplacedByAnEmptyStore) {
+  const Damage cases[] = {{"random bytes", RandomBytes},   {"truncated", Truncated},
+                          {"header only", HeaderOnly},     {"foreign schema", ForeignSchema},
+                          {"wrong columns", WrongColumns}, {"future version", FutureVersion}};
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    fs::path file = dir.path() / "prefs.db";
+    c.make(file);
+    std::string damaged = ReadBytes(file);
+
+    ScopedLogCapture capture;
+    auto store = PreferenceStore::OpenInFolder(dir.path());
+    EXPECT_EQ(store->file(), file);
+    EXPECT_TRUE(store->List().empty());
+    EXPECT_EQ(capture->Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(capture->Contains(file.string()));
+    EXPECT_TRUE(capture->Contains((dir.path() / "prefs.db.damaged-1").string()));
+    EXPECT_EQ(ReadBytes(dir.path() / "prefs.db.damaged-1"), damaged);
+
+    store->SetInt("Coin", 3);  // the replacement works and lasts
+    store.reset();
+    EXPECT_EQ(PreferenceStore::OpenInFolder(dir.path())->GetInt("Coin", 0), 3);
+  }
+}
+
+TEST(PreferenceStore, EachDamagedFileGetsANewNameAndEarlierOnesStay) {
+  TempFolder dir;
+  fs::path file = dir.path() / "prefs.db";
+  WriteBytes(dir.path() / "prefs.db.damaged-2-wal", "left from before");
+  ScopedLogCapture capture;
+  const std::string contents[] = {std::string(3000, 'a'), std::string(3000, 'b'),
+                                  std::string(3000, 'c')};
+  for (const std::string& bytes : contents) {
+    WriteBytes(file, bytes);
+    PreferenceStore::OpenInFolder(dir.path());
+  }
+  EXPECT_EQ(ReadBytes(dir.path() / "prefs.db.damaged-1"), contents[0]);
+  EXPECT_FALSE(fs::exists(dir.path() / "prefs.db.damaged-2"));  // its log name was taken
+  EXPECT_EQ(ReadBytes(dir.path() / "prefs.db.damaged-3"), contents[1]);
+  EXPECT_EQ(ReadBytes(dir.path() / "prefs.db.damaged-4"), contents[2]);
+  EXPECT_EQ(ReadBytes(dir.path() / "prefs.db.damaged-2-wal"), "left from before");
+  EXPECT_EQ(capture->Count(LogLevel::Error), 3u);
+}
+
+TEST(PreferenceStore, EmptyFileIsAFreshStoreNotDamage) {
+  TempFolder dir;
+  WriteBytes(dir.path() / "prefs.db", "");
+  ScopedLogCapture capture;
+  auto store = PreferenceStore::OpenInFolder(dir.path());
+  store->SetInt("Coin", 1);
+  EXPECT_EQ(store->GetInt("Coin", 0), 1);
+  EXPECT_EQ(capture->Count(LogLevel::Error), 0u);
+  EXPECT_FALSE(fs::exists(dir.path() / "prefs.db.damaged-1"));
+}
+
+TEST(PreferenceStore, UnreachableFileIsLeftAloneAndTheSessionRunsInMemory) {
+  TempFolder dir;
+  fs::create_directory(dir.path() / "prefs.db");  // a folder where the file should be
+  ScopedLogCapture capture;
+  auto store = PreferenceStore::OpenInFolder(dir.path());
+  EXPECT_TRUE(store->file().empty());
+  EXPECT_TRUE(capture->Contains((dir.path() / "prefs.db").string()));
+  EXPECT_EQ(capture->Count(LogLevel::Error), 1u);
+  store->SetInt("Coin", 4);
+  EXPECT_EQ(store->GetInt("Coin", 0), 4);
+  EXPECT_TRUE(fs::is_directory(dir.path() / "prefs.db"));
+  EXPECT_FALSE(fs::exists(dir.path() / "prefs.db.damaged-1"));
+}
+
+TEST(DataFolder, FollowsXdgThenHomeAndAnExplicitFolderWins) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data", "/home/u", "/data/brickrun"},
+      {"", "/home/u", "/home/u/.local/share/brickrun"},
+      {nullptr, "/home/u", "/home/u/.local/share/brickrun"},
+      {"relative/dir", "/home/u", "/home/u/.local/share/brickrun"},
+      {nullptr, nullptr, "brickrun-data"},
+      {nullptr, "", "brickrun-data"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DataFolderFor(c.xdg, c.home), fs::path(c.expected))
+        << (c.xdg ? c.xdg : "null") << " / " << (c.home ? c.home : "null");
+  }
+  EXPECT_EQ(ResolveDataFolder("/tmp/mine"), fs::path("/tmp/mine"));
+  EXPECT_EQ(ResolveDataFolder(""), DefaultDataFolder());
+}
+
+TEST(Prefs, CurrentIsAnInMemoryStoreUntilOneIsInstalled) {
+  Prefs::Use(nullptr);
+  Prefs::Current().SetInt("Coin", 5);
+  EXPECT_TRUE(Prefs::Current().file().empty());
+  auto mine = std::shared_ptr<PreferenceStore>(PreferenceStore::CreateInMemory());
+  Prefs::Use(mine);
+  EXPECT_EQ(&Prefs::Current(), mine.get());
+  EXPECT_EQ(Prefs::Current().GetInt("Coin", 0), 0);
+  Prefs::Use(nullptr);
+  EXPECT_NE(&Prefs::Current(), mine.get());
+}
+
+}  // namespace
+}  // namespace engine
