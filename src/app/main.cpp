@@ -1,7 +1,14 @@
 // brickrun: the game's command line. Plays in a window, or runs headless for tests and the
 // autoplay bot.
+#include "data/economy_tables.h"
+#include "data/prefs_command.h"
 #include "platform/log/log.h"
+#include "platform/prefs/data_folder.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
+
+#include <iostream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +20,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: brickrun [options]\n"
+    "       brickrun tables economy\n"
+    "       brickrun prefs list|get KEY|set KEY VALUE|reset [--data-dir D]\n"
     "\n"
     "Plays Brick Runner in a window. Hold the left mouse button, a touch or Space to lay\n"
     "bricks and climb; release to fall.\n"
@@ -30,6 +39,7 @@ struct Options {
   long frames = 600;
   double fps = 60.0;
   std::string dataDir;
+  std::vector<std::string> command;  // words that are not options: a tool and its arguments
 };
 
 bool ParseNumber(std::string_view flag, const char* text, double& out) {
@@ -69,15 +79,39 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       opt.dataDir = v;
-    } else {
+    } else if (a.starts_with("--")) {
       std::fprintf(stderr, "brickrun: unknown option '%s' (see --help)\n", argv[i]);
       return false;
+    } else {
+      opt.command.emplace_back(a);
     }
   }
   return true;
 }
 
+// Opens the saved progress of the data folder as the game's preference store.
+void OpenSavedProgress(const Options& opt) {
+  std::filesystem::path folder = engine::ResolveDataFolder(opt.dataDir);
+  engine::Prefs::Use(engine::PreferenceStore::OpenInFolder(folder));
+}
+
+int RunTool(const Options& opt) {
+  const std::string& tool = opt.command[0];
+  std::vector<std::string> args(opt.command.begin() + 1, opt.command.end());
+  if (tool == "tables" && args.size() == 1 && args[0] == "economy") {
+    brick::WriteEconomyTables(std::cout);
+    return 0;
+  }
+  if (tool == "prefs") {
+    OpenSavedProgress(opt);
+    return brick::RunPrefsCommand(args, std::cout, std::cerr);
+  }
+  std::fprintf(stderr, "brickrun: unknown command '%s' (see --help)\n", tool.c_str());
+  return 2;
+}
+
 int RunHeadless(const Options& opt) {
+  OpenSavedProgress(opt);
   engine::Scene scene;
   float dt = static_cast<float>(1.0 / opt.fps);
   for (long f = 0; f < opt.frames; ++f) scene.Step(dt);
@@ -93,5 +127,6 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (!opt.command.empty()) return RunTool(opt);
   return RunHeadless(opt);
 }
