@@ -1,6 +1,7 @@
 // brickrun: the game's command line. Plays in a window, or runs headless for tests and the
 // autoplay bot.
 #include "platform/log/log.h"
+#include "platform/resources/main_scene.h"
 #include "platform/scene/scene.h"
 
 #include <cstdio>
@@ -79,6 +80,10 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
 
 int RunHeadless(const Options& opt) {
   engine::Scene scene;
+  if (!engine::LoadMainScene(scene)) {
+    std::fputs("brickrun: the main scene failed to load (errors above)\n", stderr);
+    return 1;
+  }
   float dt = static_cast<float>(1.0 / opt.fps);
   for (long f = 0; f < opt.frames; ++f) scene.Step(dt);
   return 0;
