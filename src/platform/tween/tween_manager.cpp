@@ -302,23 +302,22 @@ void TweenManager::RunSequence(uint32_t index) {
 bool TweenManager::RunStep(uint32_t index, size_t k, double local, bool groupEnded) {
   Slot& s = At(index);
   Step& step = s.steps[k];
-  if (!step.done) {
-    switch (step.type) {
-      case Step::Type::Interval:
-        step.done = groupEnded;
-        break;
-      case Step::Type::Callback: {
-        step.done = true;
-        std::function<void()> fn = std::move(step.callback);
-        fn();
-        break;
-      }
-      case Step::Type::Tween: {
-        // The group's end, not the tween's own clock, decides: a tween ends with its group.
-        double time = groupEnded ? std::max(local, static_cast<double>(step.duration)) : local;
-        step.done = !RunTween(step.tween.index, time);
-        break;
-      }
+  if (step.done) return true;
+  switch (step.type) {
+    case Step::Type::Interval:
+      step.done = groupEnded;
+      return true;  // runs no game code, so the owner is as it was
+    case Step::Type::Callback: {
+      step.done = true;
+      std::function<void()> fn = std::move(step.callback);
+      fn();
+      break;
+    }
+    case Step::Type::Tween: {
+      // The group's end, not the tween's own clock, decides: a tween ends with its group.
+      double time = groupEnded ? std::max(local, static_cast<double>(step.duration)) : local;
+      step.done = !RunTween(step.tween.index, time);
+      break;
     }
   }
   return s.state == State::Running && LiveOwner(s);
