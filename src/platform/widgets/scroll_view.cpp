@@ -126,27 +126,34 @@ void ScrollView::LateUpdate() {
   for (int axis = 0; axis < 2; ++axis) {
     if (std::abs(velocity_[axis]) < kRestSpeed) velocity_[axis] = 0.0f;
   }
-  glm::vec2 wanted = velocity_ * dt;
-  glm::vec2 move = AllowedMove(wanted, c, w);
+  glm::bvec2 blocked;
+  glm::vec2 move = AllowedMove(velocity_ * dt, c, w, &blocked);
   // A glide that meets an end stops on that axis.
   for (int axis = 0; axis < 2; ++axis) {
-    if (move[axis] != wanted[axis]) velocity_[axis] = 0.0f;
+    if (blocked[axis]) velocity_[axis] = 0.0f;
   }
   MoveContent(move);
 }
 
-glm::vec2 ScrollView::AllowedMove(glm::vec2 move, const Rect& contentRect,
-                                  const Rect& windowRect) const {
+glm::vec2 ScrollView::AllowedMove(glm::vec2 move, const Rect& contentRect, const Rect& windowRect,
+                                  glm::bvec2* blocked) const {
   glm::vec2 allowed(0.0f);
+  glm::bvec2 cut(false);
   for (int axis = 0; axis < 2; ++axis) {
     float range = contentRect.size()[axis] - windowRect.size()[axis];
-    if (range <= kMinRange) continue;
+    if (range <= kMinRange) {
+      cut[axis] = move[axis] != 0.0f;
+      continue;
+    }
     // The content's low edge stays between the window's low edge and a full range below it.
     float lowest = windowRect.min()[axis] - range;
     float highest = windowRect.min()[axis];
-    float target = std::clamp(contentRect.min()[axis] + move[axis], lowest, highest);
+    float wanted = contentRect.min()[axis] + move[axis];
+    float target = std::clamp(wanted, lowest, highest);
+    cut[axis] = target != wanted;
     allowed[axis] = target - contentRect.min()[axis];
   }
+  if (blocked) *blocked = cut;
   return allowed;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/widgets/rect_transform.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vector_relational.hpp>
 
 namespace engine {
 
@@ -66,8 +67,9 @@ class ScrollView : public Component {
   // Content and window in the window's local space; false without content or window.
   bool Bounds(Rect& contentRect, Rect& windowRect) const;
   // The part of a content move (window space) allowed by the clamp and the nothing-to-scroll
-  // rule.
-  glm::vec2 AllowedMove(glm::vec2 move, const Rect& contentRect, const Rect& windowRect) const;
+  // rule; `blocked`, when given, tells per axis whether the move was cut.
+  glm::vec2 AllowedMove(glm::vec2 move, const Rect& contentRect, const Rect& windowRect,
+                        glm::bvec2* blocked = nullptr) const;
   // Moves the content by a vector given in window space.
   void MoveContent(glm::vec2 move);
   glm::vec2 WindowPoint(glm::vec2 screenPoint) const;

@@ -34,7 +34,7 @@ class Text : public Widget {
 
   WidgetKind kind() const override { return WidgetKind::Text; }
 
-  // UTF-8; "\n" breaks a line. Lines longer than the rect wrap at spaces.
+  // UTF-8; "\n" breaks a line, and the front end wraps longer lines at spaces.
   std::string text;
   // A font name the front end resolves ("" is the game's default font).
   std::string font;

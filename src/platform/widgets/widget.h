@@ -1,9 +1,10 @@
 // The base of every drawn user-interface element: a colour, whether the pointer can hit it,
 // and the RectTransform that places it.
 //
-// A widget draws its object's rect (see RectTransform). It is drawn, and hit by the pointer,
-// while it is enabled and its object is active in the hierarchy under a Canvas; later objects
-// in the tree draw over earlier ones. Awake adds a RectTransform to the object if it has none.
+// A widget draws its object's rect (see RectTransform). It is drawn (and, as a raycast target,
+// hit by the pointer) while it is enabled and its object is active in the hierarchy under a
+// Canvas; later objects in the tree draw over earlier ones. Awake adds a RectTransform to the
+// object if it has none.
 #pragma once
 
 #include "platform/scene/component.h"
