@@ -69,11 +69,12 @@ void ScrollView::SetNormalizedPosition(glm::vec2 position) {
   glm::vec2 move(0.0f);
   glm::vec2 range = c.size() - w.size();
   for (int axis = 0; axis < 2; ++axis) {
+    // An axis with nothing to scroll ignores its value, even 0 / 0 from a centring on it.
+    if (range[axis] <= kMinRange) continue;
     if (!std::isfinite(position[axis])) {
       log::Error("ScrollView ", gameObject().name(), ": normalised position is not finite");
       continue;
     }
-    if (range[axis] <= kMinRange) continue;
     float share = std::clamp(position[axis], 0.0f, 1.0f);
     float targetMin = w.min()[axis] - share * range[axis];
     move[axis] = targetMin - c.min()[axis];

@@ -47,8 +47,9 @@ class ScrollView : public Component {
 
   // The normalised position, per axis; 0 on an axis with nothing to scroll.
   glm::vec2 normalizedPosition() const;
-  // Moves the content to the given normalised position, each axis clamped to 0..1; axes with
-  // nothing to scroll, and values that are not finite (logged), are left alone.
+  // Moves the content to the given normalised position, each axis clamped to 0..1. Axes with
+  // nothing to scroll ignore their value; a value that is not finite on an axis that can scroll
+  // is refused (logged) and that axis is left alone.
   void SetNormalizedPosition(glm::vec2 position);
 
   // The content's glide or drag speed in viewport units per second.

@@ -45,10 +45,16 @@ TEST(ScrollView, NormalizedPositionRoundTripsClampsAndMovesTheContent) {
     EXPECT_NEAR(list.items[0]->transform().position().x, 240.0f + c.contentX, 1e-3f);
   }
 
+  // Not a number: refused on the scrolling axis, ignored on the other, as a centring computes
+  // 0 / 0 there.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   ScopedLogCapture log;
-  list.view->SetNormalizedPosition({std::numeric_limits<float>::quiet_NaN(), 0});
+  list.view->SetNormalizedPosition({0.5f, nan});
+  EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+  EXPECT_FLOAT_EQ(list.view->normalizedPosition().x, 0.5f);
+  list.view->SetNormalizedPosition({nan, 0});
   EXPECT_EQ(log->Count(LogLevel::Error), 1u);
-  EXPECT_EQ(list.view->normalizedPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(list.view->normalizedPosition().x, 0.5f);
 }
 
 TEST(ScrollView, TheContentFollowsTheDragAndStaysWithinItsEnds) {
