@@ -3,6 +3,7 @@
 #include "platform/anim/animator_system.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/render_settings.h"
 #include "platform/tween/tween_manager.h"
 
 #include <algorithm>
@@ -13,7 +14,8 @@ Scene::Scene()
     : random_(std::make_unique<Pcg32>()),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       tweens_(std::make_unique<TweenManager>(*this)),
-      animators_(std::make_unique<AnimatorSystem>(*this)) {}
+      animators_(std::make_unique<AnimatorSystem>(*this)),
+      renderSettings_(std::make_unique<RenderSettings>()) {}
 
 Scene::~Scene() {
   // Components unregister from the services in OnDestroy, so objects go first.
@@ -59,7 +61,9 @@ GameObject* Scene::Find(std::string_view name) const {
   return nullptr;
 }
 
-void Scene::BeginInstantiate() { ++instantiateDepth_; }
+void Scene::BeginInstantiate() {
+  ++instantiateDepth_;
+}
 
 void Scene::EndInstantiate() {
   if (instantiateDepth_ == 0) return;
@@ -179,8 +183,8 @@ void Scene::FlushDestroyed() {
       std::shared_ptr<GameObject> obj = weak.lock();
       if (!obj) continue;
       // Skip objects already detached with an ancestor in this flush.
-      bool attached = obj->parent_ != nullptr ||
-                      std::find(roots_.begin(), roots_.end(), obj) != roots_.end();
+      bool attached =
+          obj->parent_ != nullptr || std::find(roots_.begin(), roots_.end(), obj) != roots_.end();
       if (!attached) continue;
       DestroyTree(*obj);
       dying.push_back(Detach(*obj));
