@@ -38,7 +38,8 @@ class RenderSettings {
   RenderSettings(const RenderSettings&) = delete;
   RenderSettings& operator=(const RenderSettings&) = delete;
 
-  // Sky. Null shows no sky: the front end clears to the fog colour.
+  // Sky; a plain default gradient until the game sets one. Null shows no sky: the front end
+  // clears to the fog colour.
   const std::shared_ptr<const SkyMaterial>& skyMaterial() const { return sky_; }
   void SetSkyMaterial(std::shared_ptr<const SkyMaterial> sky) { sky_ = std::move(sky); }
 

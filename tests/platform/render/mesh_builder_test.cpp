@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace engine {
@@ -68,6 +69,10 @@ struct ShapeCase {
   float tolerance;  // share of the volume the tessellation may miss
   bool fillsBox;    // its bounds are exactly +-size / 2
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << MeshShapeName(c.shape);
+}
 
 class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <ostream>
 #include <string>
 
 namespace engine {
@@ -36,6 +37,11 @@ struct BadFile {
   const char* json;
   const char* error;
 };
+
+// Names a case by the error it expects, in test listings.
+void PrintTo(const BadFile& f, std::ostream* os) {
+  *os << f.error;
+}
 
 class BadMeshFile : public ::testing::TestWithParam<BadFile> {};
 
