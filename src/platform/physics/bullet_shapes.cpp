@@ -2,6 +2,8 @@
 
 #include "platform/log/log.h"
 
+#include <LinearMath/btConvexHullComputer.h>
+
 #include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
 
@@ -17,6 +19,8 @@ constexpr float kMaxMargin = 0.04f;
 constexpr float kMarginFraction = 0.1f;
 // Shapes thinner than this are thickened to it, so that Bullet gets a usable volume.
 constexpr float kMinExtent = 1e-4f;
+// A hull is shrunk by its margin by at most this fraction of its inner radius.
+constexpr float kShrinkClamp = 0.25f;
 
 float MarginFor(float smallestExtent) {
   return std::clamp(kMarginFraction * smallestExtent, kMinExtent, kMaxMargin);
@@ -61,11 +65,25 @@ BuiltShape BuildHull(const ColliderGeometry& g, const glm::vec3& scale, std::str
   // Centred on the middle of its bounds, so that a body of one hull turns about that point.
   glm::vec3 middle = (lo + hi) * 0.5f;
   glm::vec3 extent = glm::max(glm::abs((hi - lo) * scale), glm::vec3(kMinExtent));
+  std::vector<float> coords;
+  coords.reserve(g.points.size() * 3);
+  for (const glm::vec3& p : g.points) {
+    glm::vec3 q = (p - middle) * scale;
+    coords.insert(coords.end(), {q.x, q.y, q.z});
+  }
+  // Bullet adds the margin outside the hull's points: shrink the hull by it first, so that the
+  // shape keeps the mesh's size.
+  btConvexHullComputer computer;
+  float margin = MarginFor(std::min({extent.x, extent.y, extent.z}));
+  float shrunk = computer.compute(coords.data(), 3 * sizeof(float),
+                                  static_cast<int>(g.points.size()), margin, kShrinkClamp);
+  if (computer.vertices.size() < 4) {
+    log::Error("MeshCollider on ", owner, ": the mesh's points do not span a volume");
+    return {};
+  }
   auto hull = std::make_unique<btConvexHullShape>();
-  // The hull's margin is added outside its points: keep it small against the hull's size.
-  hull->setMargin(MarginFor(std::min({extent.x, extent.y, extent.z})));
-  for (const glm::vec3& p : g.points) hull->addPoint(ToBt((p - middle) * scale), false);
-  hull->optimizeConvexHull();
+  for (int i = 0; i < computer.vertices.size(); ++i) hull->addPoint(computer.vertices[i], false);
+  hull->setMargin(std::max(shrunk, kMinExtent));
   hull->recalcLocalAabb();
   BuiltShape out;
   out.shape = std::move(hull);
