@@ -47,6 +47,31 @@ TEST(Contacts, OneTriggerCrossingGivesOneEnterAndOneExitOnBothSides) {
   }
 }
 
+TEST(Contacts, TriggerCarriedByABodyMovesWithItAndMeetsStaticColliders) {
+  // A loose brick: a body with a solid box and, on a child, a larger trigger box around it.
+  std::vector<std::string> journal;
+  Scene scene;
+  GameObject* floor = StaticBox(scene, "floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+  floor->AddComponent<ContactLog>(&journal, "floor ");
+  Rigidbody* brick = BoxBody(scene, "brick", {0.0f, 3.0f, 0.0f}, glm::vec3(0.5f));
+  GameObject* pickup =
+      StaticBox(scene, "pickup", {0.0f, 3.0f, 0.0f}, glm::vec3(1.5f), &brick->gameObject());
+  pickup->GetComponent<BoxCollider>()->SetTrigger(true);
+  brick->gameObject().AddComponent<ContactLog>(&journal, "brick ");
+  RunFrames(scene, 100);
+  EXPECT_NEAR(brick->transform().position().y, 0.25f, 0.01f);  // only the solid box holds it
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"floor TriggerEnter pickup", "brick TriggerEnter floor",
+                                      "floor CollisionEnter brick", "brick CollisionEnter floor"}));
+  // A body with nothing but a trigger falls through everything, reporting as it goes.
+  journal.clear();
+  brick->gameObject().RemoveComponent(brick->gameObject().GetComponent<BoxCollider>());
+  RunFrames(scene, 100);
+  EXPECT_LT(brick->transform().position().y, -3.0f);
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"floor TriggerExit pickup", "brick TriggerExit floor"}));
+}
+
 TEST(Contacts, TriggerPairWithoutABodyReportsNothing) {
   std::vector<std::string> journal;
   Scene scene;
