@@ -4,20 +4,19 @@
 //   - A body is dynamic (or kinematic, if asked). A mass of 0 or less set by code is clamped to
 //     kMinMass: it never makes the body static. Static things are colliders with no body above.
 //   - Every collider on the body's object or below it (down to the next body) belongs to it; they
-//     form one shape that turns about the mass-weighted centre of the solid colliders.
+//     form one shape that turns about the volume-weighted centre of its solid colliders.
 //   - After each fixed step the body's world pose is copied to its object's Transform. Code may
 //     set the transform at any time; the body is moved there before the next step and keeps its
 //     velocity (this is how the runner's own movement and physics add up).
 //   - Setters and AddForce take effect at the next fixed step; velocity() returns the velocity
 //     after the last step, or the one set since.
-// The body is in the world while the component is enabled on an active object; removing the
-// component or destroying the object takes it out at once.
+// The body is in the world while the component is enabled on an active object: removing or
+// disabling the component takes it out at once, destroying the object when the object goes.
 #pragma once
 
 #include "platform/scene/component.h"
 
 #include <glm/vec3.hpp>
-#include <glm/vector_relational.hpp>
 
 namespace engine {
 
