@@ -14,6 +14,9 @@
 namespace engine {
 namespace {
 
+// Seconds by which a countdown may fall short and still count as run out.
+constexpr double kTimeTolerance = 1e-5;
+
 using Job = std::function<void()>;
 using Jobs = std::vector<Job>;
 
@@ -201,7 +204,7 @@ struct LocalAdSdk::Impl {
     view.unitId = ad->unitId;
     view.secondsLeft = ad->rewarded ? settings.rewardedSeconds : settings.interstitialSeconds;
     view.rewardGranted = false;
-    lingerLeft = settings.lingerSeconds;
+    shownFor = 0.0;
     if (ad->rewarded) {
       Queue(jobs, ad->rewardedEvents.opening);
     } else {
@@ -211,22 +214,28 @@ struct LocalAdSdk::Impl {
 
   void RunOverlay(float dt, Jobs& jobs) {
     if (!showing) return;
-    float rest = dt;
-    if (view.secondsLeft > 0.0f) {
-      float left = view.secondsLeft - rest;
-      rest = left < 0.0f ? -left : 0.0f;
-      view.secondsLeft = std::max(left, 0.0f);
-      if (view.secondsLeft > 0.0f) return;
-      if (!showing->rewarded) {
+    shownFor += dt;
+    // Summed float frame times fall a hair short of a round total; count that as reached.
+    auto reached = [&](double t) { return shownFor + kTimeTolerance >= t; };
+    if (!showing->rewarded) {
+      if (reached(settings.interstitialSeconds)) {
         CloseOverlay(jobs);
         return;
       }
+      view.secondsLeft = static_cast<float>(settings.interstitialSeconds - shownFor);
+      return;
+    }
+    if (!view.rewardGranted && reached(settings.rewardedSeconds)) {
       view.rewardGranted = true;
       Queue(jobs, showing->rewardedEvents.userEarnedReward, settings.rewardAmount,
             settings.rewardType);
     }
-    lingerLeft -= rest;
-    if (lingerLeft <= 0.0f) CloseOverlay(jobs);
+    if (view.rewardGranted && reached(double{settings.rewardedSeconds} + settings.lingerSeconds)) {
+      CloseOverlay(jobs);
+      return;
+    }
+    view.secondsLeft =
+        view.rewardGranted ? 0.0f : static_cast<float>(settings.rewardedSeconds - shownFor);
   }
 
   void CloseOverlay(Jobs& jobs) {
@@ -264,7 +273,7 @@ struct LocalAdSdk::Impl {
   std::vector<PendingLoad> loads;
   std::shared_ptr<AdState> showing;  // the advertisement on the overlay, if any
   AdOverlay view;
-  float lingerLeft = 0.0f;
+  double shownFor = 0.0;  // seconds the overlay has been open
   EventThread events;  // last: joined before the state it reads goes
 };
 
