@@ -132,7 +132,8 @@ struct LocalAdSdk::Impl {
     const char* failure = nullptr;  // null: filled
   };
 
-  explicit Impl(LocalAdSdkSettings s) : settings(CheckedSettings(std::move(s))), rng(settings.seed) {}
+  explicit Impl(LocalAdSdkSettings s)
+      : settings(CheckedSettings(std::move(s))), rng(settings.seed) {}
 
   void StartLoad(const std::shared_ptr<AdState>& ad) {
     std::lock_guard lock(mutex);
@@ -274,7 +275,7 @@ struct LocalAdSdk::Impl {
   std::shared_ptr<AdState> showing;  // the advertisement on the overlay, if any
   AdOverlay view;
   double shownFor = 0.0;  // seconds the overlay has been open
-  EventThread events;  // last: joined before the state it reads goes
+  EventThread events;     // last: joined before the state it reads goes
 };
 
 class LocalAdSdk::LocalRewardedAd : public RewardedAd {

@@ -3,8 +3,8 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <system_error>
@@ -190,8 +190,8 @@ struct LocalAnalyticsSdk::Impl {
     BindText(s, 4, r.name);
     BindText(s, 5, r.detail);
     if (sqlite3_step(s) != SQLITE_DONE) {
-      log::Error("LocalAnalyticsSdk: cannot write the ", r.kind, " record to ", file.string(),
-                 ": ", ErrorText(db.get()));
+      log::Error("LocalAnalyticsSdk: cannot write the ", r.kind, " record to ", file.string(), ": ",
+                 ErrorText(db.get()));
     }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);

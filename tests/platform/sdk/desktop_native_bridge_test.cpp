@@ -98,8 +98,7 @@ TEST(DesktopNativeBridge, RecordsVibrationsAndSharesThroughTheClipboardWriter) {
   ASSERT_NE(plugin, nullptr);
   plugin->Vibrate({0, 20}, -1);
   bridge.getInstance("com.example.vosselutil.VosselUtil", "Test")->Vibrate({5, 30}, 0);
-  EXPECT_EQ(bridge.vibrations(),
-            (std::vector<VibrationRequest>{{{0, 20}, -1}, {{5, 30}, 0}}));
+  EXPECT_EQ(bridge.vibrations(), (std::vector<VibrationRequest>{{{0, 20}, -1}, {{5, 30}, 0}}));
   EXPECT_TRUE(capture->Contains("vibrate 0 ms off, 20 ms on, repeat -1"));
 
   plugin->SysShare("before a clipboard");
