@@ -32,7 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
+#include <type_traits>
 
 namespace engine {
 class EventRelay;

@@ -81,7 +81,7 @@ class AdMgrTest : public ::testing::Test {
   ScriptedInterstitialAd& Interstitial() {
     return dynamic_cast<ScriptedInterstitialAd&>(*mgr_->interstitialAd());
   }
-  // Raises an event on `ad` and lets the manager handle it.
+  // Raises an SDK event and lets the manager handle it in the next frame.
   template <class Raise>
   void Deliver(Raise raise) {
     raise();
