@@ -124,8 +124,6 @@ class Player : public engine::Component {
   void CelebrateFinish();
 
   // Seams to services that are not in the game yet; each forwards to exactly one operation.
-  // SdkInterface::Vibrate(): one short vibration, if the vibration setting is on.
-  void Vibrate();
   // AudioMgr::PlayEffect(effectId): one sound effect (AudioConst ids), if sound is on.
   void PlayEffect(int effectId);
   // GameUI::ShowProgress() on the open HUD.

@@ -7,6 +7,7 @@
 #include "player/player.h"
 #include "player/runner_rules.h"
 #include "player/trampoline.h"
+#include "services/sdk_interface.h"
 #include "ui/ui_mgr.h"
 
 #include "platform/log/log.h"
@@ -49,7 +50,7 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
     }
   } else if (other->CompareTag("Forbid")) {
     if (!_forbidHurt) HitHazard(false);
-    Vibrate();
+    SdkInterface::Vibrate();
   } else if (other->CompareTag("Trampoline")) {
     Bounce(other->gameObject());
   } else if (other->CompareTag("End")) {
@@ -64,14 +65,14 @@ void Player::OnTriggerEnter(engine::Collider& other) {
     PickUpCoin(other.gameObject());
   } else if (other.CompareTag("Forbid")) {
     if (!_forbidHurt) HitHazard(true);
-    Vibrate();
+    SdkInterface::Vibrate();
   }
 }
 
 void Player::PickUpBrick(engine::GameObject& brick) {
   ++score;
   AddBlock(&brick);
-  Vibrate();
+  SdkInterface::Vibrate();
   ShowHudScore();
   PlayEffect(kAudioBrick);
 }
@@ -91,7 +92,7 @@ void Player::PickUpCoin(engine::GameObject& coin) {
     }
   }
   scene().Destroy(&coin);
-  Vibrate();
+  SdkInterface::Vibrate();
 }
 
 void Player::HitHazard(bool throughTrigger) {
@@ -208,10 +209,6 @@ void Player::CelebrateFinish() {
 }
 
 // --- Seams to services still to come -------------------------------------------------------
-
-void Player::Vibrate() {
-  // Forwards to SdkInterface::Vibrate() once the native services are in the game.
-}
 
 void Player::PlayEffect(int /*effectId*/) {
   // Forwards to AudioMgr::PlayEffect(effectId) once the sound player is in the game.

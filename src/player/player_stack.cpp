@@ -3,6 +3,7 @@
 #include "player/character.h"
 #include "player/player.h"
 #include "player/runner_rules.h"
+#include "services/sdk_interface.h"
 
 #include "platform/log/log.h"
 #include "platform/physics/box_collider.h"
@@ -99,7 +100,7 @@ void Player::LayTopBrick(GameMgr& gm) {
     brick->transform().SetRotation(heading);
     brick->transform().SetLocalScale(glm::vec3(1.0f));
   }
-  Vibrate();
+  SdkInterface::Vibrate();
 }
 
 engine::GameObject* Player::PopBlock() {

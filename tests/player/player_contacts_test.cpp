@@ -3,6 +3,7 @@
 
 #include "game/chest.h"
 #include "player/trampoline.h"
+#include "data/setting_saver.h"
 
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
@@ -179,6 +180,17 @@ TEST_F(PlayerContacts, ABrickPickupScoresAndStacks) {
   EXPECT_EQ(runner_->score, 1);
   EXPECT_EQ(runner_->blockCount, 1);
   EXPECT_EQ(brick->parent(), runner_->_character->Basket.get());
+  EXPECT_EQ(vibrations(), 1u);
+}
+
+TEST_F(PlayerContacts, WithVibrationOffPickupsAndHitsAreNotFelt) {
+  GameSaveData::SettingSaver::SetVibrateOpen(false);
+  MakeRunner(false);
+  runner_->OnTriggerEnter(*MakeBrick()->GetComponent<engine::BoxCollider>());
+  runner_->OnTriggerEnter(*TaggedCollider("Coin", {}, true));
+  HitSolidHazard();
+  EXPECT_EQ(runner_->blockCount, 0);  // shed by the hit
+  EXPECT_EQ(vibrations(), 0u);
 }
 
 TEST_F(PlayerContacts, ACoinAddsTheCoinLevelAtOnce) {
@@ -189,6 +201,7 @@ TEST_F(PlayerContacts, ACoinAddsTheCoinLevelAtOnce) {
   engine::Ref<engine::GameObject> coinObject(&coin->gameObject());
   runner_->OnTriggerEnter(*coin);
   EXPECT_EQ(PlayerSaver::GetCoin(), 13);
+  EXPECT_EQ(vibrations(), 1u);
   Step();
   EXPECT_FALSE(coinObject);
 }

@@ -82,6 +82,7 @@ TEST_F(PlayerStack, LaysAtMostOneBrickPerFrame) {
   }
   Step(3, 0.1f);  // an empty stack lays nothing
   EXPECT_EQ(RoadPieces().size(), 5u);
+  EXPECT_EQ(vibrations(), 5u);  // one short vibration per brick laid
 }
 
 TEST_F(PlayerStack, ALaidBrickBecomesRoadUnderTheFeetWithTheRunnersHeading) {

@@ -6,6 +6,7 @@
 #include "platform/resources/component_registry.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
+#include "platform/sdk/sdk_services.h"
 
 #include <cmath>
 
@@ -48,6 +49,8 @@ constexpr const char* kPile = R"({
 void RunnerFixture::SetUp() {
   FreshSave::SetUp();
   UIMgr::ResetInstance();
+  bridge_ = std::make_shared<engine::RecordingNativeBridge>();
+  engine::SdkServices::UseNative(bridge_);
   log_ = std::make_unique<engine::ScopedLogCapture>();
   assets_.emplace();
   assets_->Write("character/xiaoji1.json", kCharacter);
@@ -86,6 +89,7 @@ void RunnerFixture::TearDown() {
   scene_.reset();
   assets_.reset();
   log_.reset();
+  engine::SdkServices::UseNative(nullptr);
   UIMgr::ResetInstance();
   FreshSave::TearDown();
 }

@@ -19,6 +19,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/sdk/recording_native_bridge.h"
 #include "platform/scene/scene.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ class RunnerFixture : public FreshSave {
   GameMgr& gm() { return *gm_; }
   engine::GameObject* level() { return gm_->levelObj.get(); }
   engine::CaptureSink& logs() { return log_->sink(); }
+  // Vibrations asked of the phone so far.
+  size_t vibrations() const { return bridge_->vibrations().size(); }
 
   // Course points in world space; headings and length as the level build works them out, and a
   // finish tower of `endFlower` layers beyond the last point.
@@ -102,6 +105,7 @@ class RunnerFixture : public FreshSave {
 
  private:
   engine::TemplateRef runnerTemplate_;
+  std::shared_ptr<engine::RecordingNativeBridge> bridge_;
   std::optional<engine::testing::TempAssets> assets_;
   std::unique_ptr<engine::ScopedLogCapture> log_;
   std::unique_ptr<engine::Scene> scene_;
