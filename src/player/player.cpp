@@ -97,8 +97,10 @@ void Player::UpdateMove() {
   const glm::vec3 target = CurrentTarget(*gm);
   const glm::vec3 origin = CoursePoint(*gm, std::min(curPathIndex, count) - 1);
 
+  // Once too high above the finish, the runner heads straight for it for the rest of the run.
+  if (_winAccel && !_winHightFarEnd) _winHightFarEnd = CheckHighFar();
   glm::vec3 direction;
-  if (_winHightFarEnd || (_winAccel && (_winHightFarEnd = CheckHighFar()))) {
+  if (_winHightFarEnd) {
     direction = target - start;
   } else {
     direction = target - origin;

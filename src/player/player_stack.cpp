@@ -120,6 +120,7 @@ void Player::ShedBricks() {
   if (!gm) return;
   int n = ShedCount(blockCount, gm->lostFactor, gm->lostMin);
   int layer = scene().layers().IndexOf(kDiscardBrick);
+  if (layer < 0 && n > 0) engine::log::Error("Player: no physics layer \"", kDiscardBrick, "\"");
   for (int i = 0; i < n; ++i) {
     engine::GameObject* brick = PopBlock();
     if (!brick) continue;

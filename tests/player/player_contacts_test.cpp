@@ -1,12 +1,13 @@
 // The runner's contacts: hazards and their push, pickups, road, bounce pads and the finish.
 #include "player/runner_fixture.h"
 
+#include "data/setting_saver.h"
 #include "game/chest.h"
 #include "player/trampoline.h"
-#include "data/setting_saver.h"
 
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/tween/tween_manager.h"
@@ -204,6 +205,24 @@ TEST_F(PlayerContacts, ACoinAddsTheCoinLevelAtOnce) {
   EXPECT_EQ(vibrations(), 1u);
   Step();
   EXPECT_FALSE(coinObject);
+}
+
+TEST_F(PlayerContacts, ACoinFliesFromWhereTheCameraSeesIt) {
+  engine::GameObject* eye = scene().CreateObject("MainCamera");
+  eye->SetTag("MainCamera");
+  eye->transform().SetPosition({0, 7, -6});
+  eye->transform().SetEulerAngles({35, 0, 0});
+  engine::Camera* camera = eye->AddComponent<engine::Camera>();
+  engine::GameObject* canvas = scene().CreateObject("Canvas");
+  gm().coinPfb = engine::Resources::LoadTemplate("Effects/TestCoin");
+  MakeRunner(false);
+  engine::Collider* coin = TaggedCollider("Coin", {0.5f, 1, 5}, true);
+  runner_->OnTriggerEnter(*coin);
+  ASSERT_EQ(canvas->childCount(), 1u);
+  engine::GameObject* flying = canvas->child(0);
+  glm::vec3 screen = camera->WorldToScreenPoint({0.5f, 1, 5});
+  EXPECT_NEAR(glm::length(flying->transform().position() - screen), 0.0f, 1e-3f);
+  EXPECT_GT(screen.x, 540.0f);  // right of the middle, as the coin is
 }
 
 TEST_F(PlayerContacts, ABouncePadThrowsTheRunnerUpWithItsForce) {

@@ -19,8 +19,8 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/sdk/recording_native_bridge.h"
 #include "platform/scene/scene.h"
+#include "platform/sdk/recording_native_bridge.h"
 
 #include <gtest/gtest.h>
 #include <glm/vec3.hpp>
