@@ -14,6 +14,8 @@
 // pads, characters of one kind). The Add... calls build one by code; FromJson reads one.
 #pragma once
 
+#include "platform/resources/resources.h"
+
 #include "platform/anim/animation_clip.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -118,6 +120,13 @@ class AnimatorController {
   std::vector<AnimatorTransition> transitions_;
   std::vector<std::string> nodePaths_;
   int defaultState_ = -1;
+};
+
+// Loads "AnimatorController" assets by resource path for templates and code (Resources::LoadAsset).
+template <>
+struct AssetLoader<AnimatorController> {
+  static std::shared_ptr<const AnimatorController> Load(const nlohmann::json& data,
+                                                        ErrorReporter& errors);
 };
 
 }  // namespace engine

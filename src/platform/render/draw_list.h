@@ -55,7 +55,7 @@ struct LabelItem {
   float characterSize = 0.1f;
   glm::vec4 color{1.0f};
   TextAnchor anchor = TextAnchor::MiddleCenter;
-  TextAlignment alignment = TextAlignment::Center;
+  LabelAlignment alignment = LabelAlignment::Center;
 };
 
 struct LightItem {

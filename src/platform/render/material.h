@@ -10,6 +10,8 @@
 // and y; on faces turned away from z the front end takes the two axes of the face.
 #pragma once
 
+#include "platform/resources/resources.h"
+
 #include "platform/render/json_fields.h"
 
 #include <glm/vec3.hpp>
@@ -66,5 +68,11 @@ class Material {
 
 // Pattern names as material files write them.
 std::span<const JsonEnumName<MaterialPattern>> MaterialPatternNames();
+
+// Loads "Material" assets by resource path for templates and code (Resources::LoadAsset).
+template <>
+struct AssetLoader<Material> {
+  static std::shared_ptr<const Material> Load(const nlohmann::json& data, ErrorReporter& errors);
+};
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 // counter-clockwise front faces.
 #pragma once
 
+#include "platform/resources/resources.h"
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
@@ -48,6 +50,12 @@ class Mesh {
   // message naming the field ("parts[1].size: expected 3 numbers") when the file is bad. The
   // caller names the mesh.
   static std::shared_ptr<Mesh> FromJson(const nlohmann::json& json, std::string& error);
+};
+
+// Loads "Mesh" assets by resource path for templates and code (Resources::LoadAsset).
+template <>
+struct AssetLoader<Mesh> {
+  static std::shared_ptr<const Mesh> Load(const nlohmann::json& data, ErrorReporter& errors);
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 // RenderSettings::SetSkyMaterial.
 #pragma once
 
+#include "platform/resources/resources.h"
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
@@ -45,6 +47,12 @@ class SkyMaterial {
   // null and sets `error` to a message naming the field when the file is bad. The caller
   // names the sky.
   static std::shared_ptr<SkyMaterial> FromJson(const nlohmann::json& json, std::string& error);
+};
+
+// Loads "SkyMaterial" assets by resource path for templates and code (Resources::LoadAsset).
+template <>
+struct AssetLoader<SkyMaterial> {
+  static std::shared_ptr<const SkyMaterial> Load(const nlohmann::json& data, ErrorReporter& errors);
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ enum class TextAnchor {
   LowerRight
 };
 
-enum class TextAlignment { Left, Center, Right };
+enum class LabelAlignment { Left, Center, Right };
 
 class TextLabel3D : public Component {
  public:
@@ -45,8 +45,8 @@ class TextLabel3D : public Component {
   // MiddleCenter and Center by default.
   TextAnchor anchor() const { return anchor_; }
   void SetAnchor(TextAnchor anchor) { anchor_ = anchor; }
-  TextAlignment alignment() const { return alignment_; }
-  void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  LabelAlignment alignment() const { return alignment_; }
+  void SetAlignment(LabelAlignment alignment) { alignment_ = alignment; }
 
   void OnEnable() final;
   void OnDisable() final;
@@ -58,7 +58,7 @@ class TextLabel3D : public Component {
   float characterSize_ = 0.1f;
   glm::vec4 color_{1.0f};
   TextAnchor anchor_ = TextAnchor::MiddleCenter;
-  TextAlignment alignment_ = TextAlignment::Center;
+  LabelAlignment alignment_ = LabelAlignment::Center;
   size_t liveIndex_ = 0;
 };
 
