@@ -105,7 +105,7 @@ void LevelFixture::WriteCourses(int count) {
   for (int n = 0; n <= count; ++n) WriteCourse(n, {{0, 0, 0}, {0, 0, 10}});
 }
 
-engine::Scene* LevelFixture::Start(int levelCount, Order order, const std::string& extraFields) {
+void LevelFixture::WriteMainScene(int levelCount, Order order, const std::string& extraFields) {
   std::string main = R"({"name": "Main", "components": [{"type": "Main"}]})";
   std::string gameMgr = R"({"name": "GameMgr", "components": [{"type": "GameMgr",
       "playerPfb": "Player/Runner", "brickPfb": "Pieces/Brick",
@@ -119,6 +119,10 @@ engine::Scene* LevelFixture::Start(int levelCount, Order order, const std::strin
   std::string second = order == Order::MainFirst ? gameMgr : main;
   Write("main.scene.json",
         R"({"objects": [)" + first + ", " + second + R"(, {"name": "Canvas"}]})");
+}
+
+engine::Scene* LevelFixture::Start(int levelCount, Order order, const std::string& extraFields) {
+  WriteMainScene(levelCount, order, extraFields);
   scene_ = std::make_unique<engine::Scene>();
   if (!engine::LoadMainScene(*scene_)) {
     ADD_FAILURE() << "the fixture's main scene did not load";

@@ -37,8 +37,12 @@ class LevelFixture {
 
   // The main scene's objects, in file order.
   enum class Order { MainFirst, GameMgrFirst };
-  // Writes the main scene with `levelCount` and the given extra GameMgr fields (JSON members,
-  // "\"testLevel\": true, ..."), then loads it. Null (test failure) when it does not load.
+  // Writes "main.scene.json" holding Main, GameMgr (with `levelCount` and the given extra fields,
+  // JSON members such as "\"testLevel\": true") and a plain object named "Canvas".
+  void WriteMainScene(int levelCount, Order order = Order::MainFirst,
+                      const std::string& extraFields = "");
+  // Writes the main scene, then loads it into a new scene. Null (a test failure) when it does not
+  // load.
   engine::Scene* Start(int levelCount, Order order = Order::MainFirst,
                        const std::string& extraFields = "");
 
