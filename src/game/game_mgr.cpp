@@ -20,9 +20,9 @@
 #include "platform/resources/component_registry.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
-#include "platform/scene/euler.h"
 #include "platform/scene/scene.h"
 #include "player/player.h"
+#include "services/analytics_mgr.h"
 #include "ui/ui_mgr.h"
 
 #include <cmath>
@@ -69,12 +69,6 @@ std::string LevelFault(const LevelConfig* config) {
 
 std::string NumberedLevelPath(int number) {
   return "Level/" + std::to_string(number);
-}
-
-// Forwards the start of a mission to the analytics wrapper. The wrapper (AnalyticsMgr) is not
-// part of the game yet: until it is, the begin is only written to the log.
-void ReportMissionBegin(int level) {
-  engine::log::Info("GameMgr mission begin: ", level);
 }
 
 }  // namespace
@@ -126,7 +120,7 @@ void GameMgr::CreateGame() {
   UIMgr::Instance().Push("StartUI");
   RefreshHud();
   DressScene(ChooseSceneLook(random));
-  ReportMissionBegin(level);
+  AnalyticsMgr::OnMissionBegin(level);
 }
 
 bool GameMgr::PlaceLevel(bool useTestLevel, int number) {

@@ -22,6 +22,8 @@
 #include "platform/render/text_label_3d.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
+#include "platform/sdk/local_analytics_sdk.h"
+#include "platform/sdk/sdk_services.h"
 #include "player/player.h"
 #include "ui/ui_mgr.h"
 
@@ -152,6 +154,26 @@ TEST(GameMgr, BuildingTheSameLevelAgainGivesTheSameTemplateAndLook) {
   EXPECT_TRUE(mgr->levelObj);
 }
 
+TEST(GameMgr, ReportsTheMissionBeginOfEveryBuild) {
+  std::shared_ptr<engine::LocalAnalyticsSdk> sdk =
+      engine::LocalAnalyticsSdk::CreateInMemory(nullptr);
+  engine::SdkServices::UseAnalytics(sdk);
+  {
+    LevelFixture world;
+    world.WriteCourses(4);
+    PlayerSaver::SetLevelId(3);
+    ASSERT_NE(world.Start(4), nullptr);
+    UIMgr::Instance().Pop();
+    GameMgr::Instance()->CreateGame();  // the same level again, after a lost run
+  }
+  sdk->Start("app", "channel");
+  std::vector<std::string> begun;
+  for (const engine::AnalyticsRecord& record : sdk->Records())
+    if (record.kind == "mission_begin") begun.push_back(record.name);
+  EXPECT_EQ(begun, (std::vector<std::string>{"3", "3"}));
+  engine::SdkServices::UseAnalytics(nullptr);
+}
+
 TEST(GameMgr, StraightCourseGeometryTowerAndRunner) {
   LevelFixture world;
   world.WriteCourse(0, {{0, 0, 0}, {0, 0, 10}}, 3);
@@ -192,7 +214,6 @@ TEST(GameMgr, StraightCourseGeometryTowerAndRunner) {
   EXPECT_EQ(mgr->player->transform().position(), glm::vec3(0.0f));
   EXPECT_EQ(mgr->player->curPathIndex, 1);
   EXPECT_FALSE(mgr->isStart || mgr->isOver || mgr->isWin);
-  EXPECT_TRUE(log->Has(LogLevel::Info, "GameMgr mission begin: 1"));
 
   // The finish operations read this tower.
   EXPECT_EQ(mgr->CalculateEndLayer({0.0f, 2.79f, 12.0f}), -1);
