@@ -147,9 +147,11 @@ bool GameMgr::PlaceLevel(bool useTestLevel, int number) {
 bool GameMgr::PlaceTemplate(const std::shared_ptr<const engine::Template>& source,
                             const std::string& name) {
   if (!source) {
-    engine::log::Error("GameMgr: level template \"", name, "\" is broken: it is missing");
+    engine::log::Error("GameMgr: level template \"", name,
+                       "\" is broken: it is missing or does not load");
     return false;
   }
+  // The course points are node references, which only a placed copy resolves: check the copy.
   engine::GameObject* root = engine::Instantiate(scene(), *source);
   LevelConfig* config = root->GetComponent<LevelConfig>();
   if (std::string fault = LevelFault(config); !fault.empty()) {

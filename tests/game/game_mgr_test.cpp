@@ -327,7 +327,9 @@ TEST(GameMgr, BrokenTemplatesFallBackToTemplateZero) {
     const char* fault;
   };
   const Case cases[] = {
-      {"missing", nullptr, "it is missing"},
+      {"missing", nullptr, "it is missing or does not load"},
+      {"unreadable", R"({"components": [{"type": "LevelConfig", "endFlowr": 2}]})",
+       "it is missing or does not load"},
       {"no LevelConfig", R"({"name": "Course1"})", "no LevelConfig at its root"},
       {"LevelConfig below the root",
        R"({"children": [{"components": [{"type": "LevelConfig", "paths": ["", ""]}]}]})",
