@@ -20,7 +20,6 @@ class Main : public engine::Component {
 
   // Once per Main: Global::Instance().Init(), then UIMgr::Instance().Push("GameUI").
   void StartUp();
-  bool started() const { return _started; }
 
   // Runs StartUp on the scene's Main, if it has one.
   static void RunStartUp(engine::Scene& scene);
