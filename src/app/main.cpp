@@ -6,6 +6,7 @@
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
+#include "platform/resources/main_scene.h"
 #include "platform/scene/scene.h"
 
 #include <iostream>
@@ -113,6 +114,10 @@ int RunTool(const Options& opt) {
 int RunHeadless(const Options& opt) {
   OpenSavedProgress(opt);
   engine::Scene scene;
+  if (!engine::LoadMainScene(scene)) {
+    std::fputs("brickrun: the main scene failed to load (errors above)\n", stderr);
+    return 1;
+  }
   float dt = static_cast<float>(1.0 / opt.fps);
   for (long f = 0; f < opt.frames; ++f) scene.Step(dt);
   return 0;

@@ -1,0 +1,157 @@
+#include "platform/resources/resources.h"
+
+#include "platform/resources/template.h"
+#include "platform/resources/template_builder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#ifndef BRICK_ASSETS_DIR
+#define BRICK_ASSETS_DIR "assets"
+#endif
+
+namespace engine {
+namespace {
+
+struct ResourceState {
+  std::string root = BRICK_ASSETS_DIR;
+  std::map<std::string, TemplateRef, std::less<>> templates;
+  std::vector<void (*)()> assetCacheClearers;
+  // Templates being read, outermost first: a path met again is a cycle.
+  std::vector<std::string> loading;
+};
+
+ResourceState& State() {
+  static ResourceState state;
+  return state;
+}
+
+bool IsPathChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.';
+}
+
+std::string_view LastSegment(std::string_view path) {
+  return path.substr(path.rfind('/') + 1);  // npos + 1 == 0
+}
+
+std::string CycleText(const std::vector<std::string>& loading, std::string_view path) {
+  auto first = std::find(loading.begin(), loading.end(), path);
+  std::string out;
+  for (auto it = first; it != loading.end(); ++it) out += *it + " -> ";
+  return out + std::string(path);
+}
+
+// nlohmann's message without its "[json.exception.parse_error.101] " prefix.
+std::string ParseErrorText(const nlohmann::json::parse_error& e) {
+  std::string_view what = e.what();
+  size_t close = what.find("] ");
+  return std::string(close == std::string_view::npos ? what : what.substr(close + 2));
+}
+
+}  // namespace
+
+void Resources::SetRoot(std::string root) {
+  State().root = std::move(root);
+  ClearCache();
+}
+
+const std::string& Resources::root() {
+  return State().root;
+}
+
+bool Resources::IsValidPath(std::string_view path) {
+  if (path.empty()) return false;
+  size_t start = 0;
+  while (true) {
+    size_t slash = path.find('/', start);
+    std::string_view segment = path.substr(start, slash - start);
+    if (segment.empty() || segment.front() == '.') return false;
+    if (!std::all_of(segment.begin(), segment.end(), IsPathChar)) return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::string Resources::FileOf(std::string_view path) {
+  return std::string(path) + ".json";
+}
+
+std::optional<std::string> Resources::ReadFile(std::string_view path, ErrorReporter& errors) {
+  if (!IsValidPath(path)) {
+    errors.Error(Concat("invalid resource path \"", path,
+                        "\": use names of letters, digits, '_', '-' and '.' joined by '/'"));
+    return std::nullopt;
+  }
+  std::filesystem::path file = std::filesystem::path(root()) / FileOf(path);
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+  if (!in.is_open()) {
+    errors.Error(Concat("missing file \"", FileOf(path), "\""));
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+std::optional<nlohmann::json> Resources::ParseJson(const std::string& text, ErrorReporter& errors) {
+  try {
+    return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
+                                 /*ignore_comments=*/true);
+  } catch (const nlohmann::json::parse_error& e) {
+    errors.Error(ParseErrorText(e));
+  }
+  return std::nullopt;
+}
+
+TemplateRef Resources::LoadTemplate(std::string_view path) {
+  ErrorReporter errors;
+  return LoadTemplate(path, errors);
+}
+
+TemplateRef Resources::LoadTemplate(std::string_view path, ErrorReporter& errors) {
+  ResourceState& state = State();
+  if (auto it = state.templates.find(path); it != state.templates.end()) return it->second;
+  if (std::find(state.loading.begin(), state.loading.end(), path) != state.loading.end()) {
+    errors.Error(Concat("template cycle: ", CycleText(state.loading, path)));
+    return nullptr;
+  }
+  std::optional<std::string> text = ReadFile(path, errors);
+  if (!text) return nullptr;
+
+  size_t before = errors.errorCount();
+  std::vector<TemplateNode> nodes;
+  state.loading.emplace_back(path);
+  {
+    auto scope = errors.File(FileOf(path));
+    if (std::optional<nlohmann::json> data = ParseJson(*text, errors)) {
+      TemplateBuilder builder(errors);
+      nodes = builder.BuildFile(*data, LastSegment(path));
+    }
+  }
+  state.loading.pop_back();
+  if (errors.errorCount() != before) {
+    errors.Error(Concat("template \"", path, "\" failed to load"));
+    return nullptr;
+  }
+  auto loaded = std::make_shared<const Template>(std::string(path), std::move(nodes));
+  state.templates.emplace(std::string(path), loaded);
+  return loaded;
+}
+
+void Resources::ClearCache() {
+  ResourceState& state = State();
+  state.templates.clear();
+  for (auto clear : state.assetCacheClearers) clear();
+}
+
+void Resources::AddCacheClearer(void (*clear)()) {
+  State().assetCacheClearers.push_back(clear);
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+// Resources: object templates and assets loaded by resource path from the assets folder.
+//
+// A resource path names a JSON file under the assets root without its extension:
+// "Level/3" is <root>/Level/3.json. Paths are segments of letters, digits, '_', '-' and '.'
+// (a segment never starts with '.') separated by single '/'; nothing else is accepted, so a
+// path cannot leave the assets root. A refused path, a missing file or bad content is
+// reported through an ErrorReporter (and so logged) and the load returns null.
+//
+// Everything loaded is cached by path, parsed once and shared: the returned pointers stay
+// valid as long as the caller holds them, even after ClearCache(). Loading runs on the main
+// thread only.
+//
+// Other modules add asset types (meshes, materials, sprites, clips...) by specialising
+// AssetLoader<T>; a component field of type std::shared_ptr<const T> is then filled from a
+// resource path in templates. See docs/templates.md.
+#pragma once
+
+#include "platform/log/log.h"
+#include "platform/resources/error_reporter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <concepts>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Template;
+// A loaded object template; null when loading failed.
+using TemplateRef = std::shared_ptr<const Template>;
+
+// Builds an asset of type T from its parsed JSON file. Specialise it for each asset type:
+//
+//   template <>
+//   struct AssetLoader<Mesh> {
+//     // Reports problems through `errors` (the file is already its place) and returns
+//     // null, or the asset.
+//     static std::shared_ptr<const Mesh> Load(const nlohmann::json& data, ErrorReporter& errors);
+//   };
+//
+// The loader runs once per path; Resources caches the result per type.
+template <class T>
+struct AssetLoader {};
+
+template <class T>
+concept LoadableAsset = requires(const nlohmann::json& data, ErrorReporter& errors) {
+  { AssetLoader<T>::Load(data, errors) } -> std::convertible_to<std::shared_ptr<const T>>;
+};
+
+class Resources {
+ public:
+  Resources() = delete;
+
+  // The assets folder that resource paths are relative to; by default the source tree's
+  // assets/ folder. Setting it clears every cache.
+  static void SetRoot(std::string root);
+  static const std::string& root();
+
+  // True if `path` is a well-formed resource path (see the top of this file).
+  static bool IsValidPath(std::string_view path);
+  // The file of a resource path relative to the root: "Level/3" -> "Level/3.json".
+  static std::string FileOf(std::string_view path);
+
+  // The template at `path`, parsed and validated once, then shared; null on any error.
+  static TemplateRef LoadTemplate(std::string_view path);
+  static TemplateRef LoadTemplate(std::string_view path, ErrorReporter& errors);
+
+  // The asset of type T at `path`, built once by AssetLoader<T>, then shared; null on any
+  // error.
+  template <LoadableAsset T>
+  static std::shared_ptr<const T> LoadAsset(std::string_view path);
+  template <LoadableAsset T>
+  static std::shared_ptr<const T> LoadAsset(std::string_view path, ErrorReporter& errors);
+
+  // Forgets every cached template and asset, so the next load reads the files again.
+  static void ClearCache();
+
+  // For loaders of other file kinds (the main scene): the text of the file of resource
+  // `path`, or nothing after reporting a refused path or a missing file at the current place.
+  static std::optional<std::string> ReadFile(std::string_view path, ErrorReporter& errors);
+  // `text` parsed as JSON (comments allowed), or nothing after reporting the syntax error at
+  // the current place (normally the file's own, see ErrorReporter::File).
+  static std::optional<nlohmann::json> ParseJson(const std::string& text, ErrorReporter& errors);
+
+ private:
+  // The cache of one asset type; every one of them is cleared by ClearCache().
+  template <class T>
+  static std::map<std::string, std::shared_ptr<const T>, std::less<>>& AssetCache();
+  static void AddCacheClearer(void (*clear)());
+};
+
+template <class T>
+std::map<std::string, std::shared_ptr<const T>, std::less<>>& Resources::AssetCache() {
+  static std::map<std::string, std::shared_ptr<const T>, std::less<>> cache;
+  [[maybe_unused]] static const bool registered = (AddCacheClearer([] { cache.clear(); }), true);
+  return cache;
+}
+
+template <LoadableAsset T>
+std::shared_ptr<const T> Resources::LoadAsset(std::string_view path) {
+  ErrorReporter errors;
+  return LoadAsset<T>(path, errors);
+}
+
+template <LoadableAsset T>
+std::shared_ptr<const T> Resources::LoadAsset(std::string_view path, ErrorReporter& errors) {
+  auto& cache = AssetCache<T>();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::optional<std::string> text = ReadFile(path, errors);
+  if (!text) return nullptr;
+  size_t before = errors.errorCount();
+  std::shared_ptr<const T> asset;
+  {
+    auto scope = errors.File(FileOf(path));
+    if (std::optional<nlohmann::json> data = ParseJson(*text, errors)) {
+      asset = AssetLoader<T>::Load(*data, errors);
+      if (!asset && errors.errorCount() == before) errors.Error("the asset could not be built");
+    }
+  }
+  if (errors.errorCount() != before) {
+    errors.Error(Concat("asset \"", path, "\" failed to load"));
+    return nullptr;
+  }
+  cache.emplace(std::string(path), asset);
+  return asset;
+}
+
+}  // namespace engine
