@@ -10,7 +10,9 @@
 namespace brick::app {
 namespace {
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 
@@ -43,8 +45,8 @@ MeshCache::Entry MeshCache::Upload(const engine::Mesh& mesh) {
                         Offset(offsetof(engine::MeshVertex, color)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
   for (GLuint i = 0; i < 4; ++i) {
     glEnableVertexAttribArray(kWorldAttribute + i);
     glVertexAttribDivisor(kWorldAttribute + i, 1);
@@ -63,9 +65,8 @@ void MeshCache::Free(Entry& entry) {
 
 GLsizei MeshCache::Bind(const engine::Mesh& mesh, GLuint instanceBuffer, uint32_t firstInstance) {
   auto it = entries_.find(&mesh);
-  if (it != entries_.end() &&
-      (it->second.vertexData != mesh.vertices.data() ||
-       it->second.vertexCount != mesh.vertices.size())) {
+  if (it != entries_.end() && (it->second.vertexData != mesh.vertices.data() ||
+                               it->second.vertexCount != mesh.vertices.size())) {
     Free(it->second);
     entries_.erase(it);
     it = entries_.end();

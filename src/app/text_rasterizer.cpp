@@ -131,8 +131,8 @@ bool TextRasterizer::Render(std::string_view text, const TextStyle& style, TextI
 
 const TextImage* TextRasterizer::Get(std::string_view text, const TextStyle& style) {
   if (!ok_ || text.empty()) return nullptr;
-  Key key{std::string(text), style.font, style.bold, style.pointSize, style.outline,
-          style.wrapWidth, style.align, style.mipmaps};
+  Key key{std::string(text), style.font,      style.bold,  style.pointSize,
+          style.outline,     style.wrapWidth, style.align, style.mipmaps};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry entry;

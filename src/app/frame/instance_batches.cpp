@@ -17,8 +17,7 @@ size_t Triangles(const std::vector<InstancedDraw>& draws) {
 // casters of one mesh arrive together and share one draw whatever their materials.
 void AddCaster(const engine::DrawItem& item, InstanceBatches& out) {
   if (out.shadowDraws.empty() || out.shadowDraws.back().mesh != item.mesh) {
-    out.shadowDraws.push_back(
-        {item.mesh, nullptr, static_cast<uint32_t>(out.casters.size()), 0});
+    out.shadowDraws.push_back({item.mesh, nullptr, static_cast<uint32_t>(out.casters.size()), 0});
   }
   ++out.shadowDraws.back().instanceCount;
   out.casters.push_back({item.world, item.color});
@@ -26,8 +25,12 @@ void AddCaster(const engine::DrawItem& item, InstanceBatches& out) {
 
 }  // namespace
 
-size_t InstanceBatches::triangleCount() const { return Triangles(draws); }
-size_t InstanceBatches::shadowTriangleCount() const { return Triangles(shadowDraws); }
+size_t InstanceBatches::triangleCount() const {
+  return Triangles(draws);
+}
+size_t InstanceBatches::shadowTriangleCount() const {
+  return Triangles(shadowDraws);
+}
 
 void InstanceBatches::Clear() {
   instances.clear();
@@ -48,8 +51,8 @@ void BuildInstanceBatches(const engine::DrawList& list, InstanceBatches& out) {
       out.firstTransparent = out.draws.size();
       sawTransparent = true;
     }
-    out.draws.push_back({batch.mesh, batch.material, static_cast<uint32_t>(out.instances.size()),
-                         batch.count});
+    out.draws.push_back(
+        {batch.mesh, batch.material, static_cast<uint32_t>(out.instances.size()), batch.count});
     for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
       const engine::DrawItem& item = list.items[i];
       out.instances.push_back({item.world, item.color});

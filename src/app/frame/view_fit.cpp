@@ -65,7 +65,8 @@ Bounds DrawListBounds(const engine::DrawList& list) {
     for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
       const glm::mat4& world = list.items[i].world;
       for (int corner = 0; corner < 8; ++corner) {
-        glm::vec3 p((corner & 1) ? local.max.x : local.min.x, (corner & 2) ? local.max.y : local.min.y,
+        glm::vec3 p((corner & 1) ? local.max.x : local.min.x,
+                    (corner & 2) ? local.max.y : local.min.y,
                     (corner & 4) ? local.max.z : local.min.z);
         all.Add(glm::vec3(world * glm::vec4(p, 1.0f)));
       }
@@ -109,7 +110,8 @@ Sphere ViewSliceSphere(const engine::CameraView& camera, float distance) {
   float near = p[3][2] / (p[2][2] + 1.0f);
   float far = p[3][2] / (p[2][2] - 1.0f);
   float nearDist = std::max(std::fabs(near), 0.01f);
-  float farDist = std::clamp(distance, nearDist + 0.01f, std::max(std::fabs(far), nearDist + 0.01f));
+  float farDist =
+      std::clamp(distance, nearDist + 0.01f, std::max(std::fabs(far), nearDist + 0.01f));
   glm::mat4 pose = glm::inverse(camera.view);
   std::array<glm::vec3, 8> corners;
   int n = 0;
@@ -141,8 +143,8 @@ glm::mat4 ShadowViewProjection(const Sphere& focus, const glm::vec3& direction, 
   glm::vec3 center = right * x + up * y + dir * along;
   float back = focus.radius + std::max(depthReach, 0.0f);
   glm::mat4 view = glm::inverse(Pose(center - dir * back, dir, UpHint(dir)));
-  glm::mat4 projection = glm::orthoLH_NO(-focus.radius, focus.radius, -focus.radius,
-                                         focus.radius, 0.0f, back + focus.radius);
+  glm::mat4 projection = glm::orthoLH_NO(-focus.radius, focus.radius, -focus.radius, focus.radius,
+                                         0.0f, back + focus.radius);
   return projection * view;
 }
 

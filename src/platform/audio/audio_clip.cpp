@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t ReadU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -82,7 +84,7 @@ std::vector<float> Resample(const std::vector<float>& in, uint32_t fromRate) {
 
 struct ClipCache {
   std::mutex mutex;
-  // By file; null entries remember files that failed, so they are reported once.
+  // By file, under the root it was loaded from.
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
 };
 
@@ -98,7 +100,8 @@ std::shared_ptr<const AudioClip> LoadFile(const std::string& file, std::string_v
     error = "no such file";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   std::shared_ptr<AudioClip> clip = AudioClip::FromWav(bytes, error);
   if (clip) clip->name = name;
   return clip;
@@ -147,33 +150,29 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, st
   return clip;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path, std::string& error) {
-  error.clear();
+std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path, ErrorReporter& errors) {
   if (!Resources::IsValidPath(path)) {
-    error = Concat("sound \"", path, "\": not a valid resource path");
-    log::Error(error);
+    errors.Error(Concat("sound \"", path, "\": not a valid resource path"));
     return nullptr;
   }
   std::string file = Resources::root() + "/" + std::string(path) + ".wav";
   ClipCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
-  if (auto it = cache.clips.find(file); it != cache.clips.end()) {
-    if (!it->second) error = Concat("sound \"", path, "\" failed to load earlier");
-    return it->second;
-  }
+  if (auto it = cache.clips.find(file); it != cache.clips.end()) return it->second;
   std::string why;
   std::shared_ptr<const AudioClip> clip = LoadFile(file, path, why);
   if (!clip) {
-    error = Concat(std::string(path), ".wav: ", why);
-    log::Error(error);
+    auto scope = errors.File(std::string(path) + ".wav");
+    errors.Error(why);
+    return nullptr;
   }
   cache.clips.emplace(file, clip);
   return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
-  std::string error;
-  return Load(path, error);
+  ErrorReporter errors;
+  return Load(path, errors);
 }
 
 }  // namespace engine

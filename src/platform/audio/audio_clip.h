@@ -2,8 +2,10 @@
 //
 // A clip is immutable once loaded and shared (std::shared_ptr<const AudioClip>) by every
 // source that plays it. Clips are loaded by resource path: "Sound/click" is the file
-// Sound/click.wav under the assets root (Resources::root()). A loaded clip is cached by its file,
-// so every source playing "Sound/click" shares one copy; the cache lives for the process.
+// Sound/click.wav under the assets root (Resources::root()), with no JSON beside it. A loaded
+// clip is cached by its file, so every source playing "Sound/click" shares one copy; the cache
+// lives for the process. Template fields of clip type take the resource path: include
+// audio_clip_field.h where such a field is registered.
 //
 // Supported files: RIFF/WAVE with 16-bit integer PCM, mono or stereo (stereo is mixed down to
 // mono), any sample rate (resampled to 44100 Hz on load). Anything else is refused with a
@@ -18,6 +20,8 @@
 #include <vector>
 
 namespace engine {
+
+class ErrorReporter;
 
 class AudioClip {
  public:
@@ -37,9 +41,9 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromWav(std::span<const uint8_t> bytes, std::string& error);
 
   // The clip of resource `path` ("Sound/click" -> <assets>/Sound/click.wav), loaded once and
-  // shared; null after logging an error when the path is bad or the file is missing or
-  // unusable (and on every later call for it, without logging again).
-  static std::shared_ptr<const AudioClip> Load(std::string_view path, std::string& error);
+  // shared; null after reporting (and so logging) why when the path is bad or the file is
+  // missing or unusable. A failed file is read again on the next call.
+  static std::shared_ptr<const AudioClip> Load(std::string_view path, ErrorReporter& errors);
   static std::shared_ptr<const AudioClip> Load(std::string_view path);
 };
 

@@ -34,10 +34,8 @@ void AudioMixer::AdvanceTime(double seconds) {
 }
 
 size_t AudioMixer::playingCount() const {
-  return static_cast<size_t>(
-      std::count_if(sources_.begin(), sources_.end(), [](const AudioSource* s) {
-        return s->isPlaying();
-      }));
+  return static_cast<size_t>(std::count_if(sources_.begin(), sources_.end(),
+                                           [](const AudioSource* s) { return s->isPlaying(); }));
 }
 
 void AudioMixer::Join(AudioSource* source) {

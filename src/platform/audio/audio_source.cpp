@@ -1,10 +1,19 @@
 #include "platform/audio/audio_source.h"
 
+#include "platform/audio/audio_clip_field.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/log/log.h"
+#include "platform/resources/component_registry.h"
 #include "platform/scene/game_object.h"
 
 #include <algorithm>
+
+ENGINE_REGISTER_COMPONENT(engine::AudioSource, "AudioSource",
+                          [](engine::FieldSet<engine::AudioSource>& f) {
+                            f.Field("clip", &engine::AudioSource::clip);
+                            f.Field("loop", &engine::AudioSource::loop);
+                            f.Field("volume", &engine::AudioSource::volume);
+                          });
 
 namespace engine {
 
@@ -32,7 +41,9 @@ double AudioSource::time() const {
   return static_cast<double>(position_) / AudioClip::kSampleRate;
 }
 
-void AudioSource::OnEnable() { AudioMixer::Instance().Join(this); }
+void AudioSource::OnEnable() {
+  AudioMixer::Instance().Join(this);
+}
 
 void AudioSource::OnDisable() {
   Stop();
