@@ -122,11 +122,11 @@ class AnimatorController {
   int defaultState_ = -1;
 };
 
-
 // Loads "AnimatorController" assets by resource path for templates and code (Resources::LoadAsset).
 template <>
 struct AssetLoader<AnimatorController> {
-  static std::shared_ptr<const AnimatorController> Load(const nlohmann::json& data, ErrorReporter& errors);
+  static std::shared_ptr<const AnimatorController> Load(const nlohmann::json& data,
+                                                        ErrorReporter& errors);
 };
 
 }  // namespace engine

@@ -69,7 +69,6 @@ class Material {
 // Pattern names as material files write them.
 std::span<const JsonEnumName<MaterialPattern>> MaterialPatternNames();
 
-
 // Loads "Material" assets by resource path for templates and code (Resources::LoadAsset).
 template <>
 struct AssetLoader<Material> {

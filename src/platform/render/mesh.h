@@ -52,7 +52,6 @@ class Mesh {
   static std::shared_ptr<Mesh> FromJson(const nlohmann::json& json, std::string& error);
 };
 
-
 // Loads "Mesh" assets by resource path for templates and code (Resources::LoadAsset).
 template <>
 struct AssetLoader<Mesh> {

@@ -1,12 +1,12 @@
 // What templates may set on the renderers, camera, light and 3D labels.
-#include "platform/resources/component_registry.h"
-#include "platform/resources/enum_names.h"
-#include "platform/resources/field_set.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_label_3d.h"
+#include "platform/resources/component_registry.h"
+#include "platform/resources/enum_names.h"
+#include "platform/resources/field_set.h"
 
 namespace engine {
 namespace {
@@ -20,22 +20,18 @@ void DescribeRenderer(FieldSet<MeshRenderer>& f) {
 
 ENGINE_REGISTER_ENUM(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft},
                      {"UpperCenter", TextAnchor::UpperCenter},
-                     {"UpperRight", TextAnchor::UpperRight},
-                     {"MiddleLeft", TextAnchor::MiddleLeft},
+                     {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
                      {"MiddleCenter", TextAnchor::MiddleCenter},
-                     {"MiddleRight", TextAnchor::MiddleRight},
-                     {"LowerLeft", TextAnchor::LowerLeft},
+                     {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
                      {"LowerCenter", TextAnchor::LowerCenter},
                      {"LowerRight", TextAnchor::LowerRight});
 ENGINE_REGISTER_ENUM(LabelAlignment, {"Left", LabelAlignment::Left},
                      {"Center", LabelAlignment::Center}, {"Right", LabelAlignment::Right});
 
-ENGINE_REGISTER_COMPONENT(MeshFilter, "MeshFilter", [](FieldSet<MeshFilter>& f) {
-  f.Field("mesh", &MeshFilter::mesh);
-});
-ENGINE_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer", [](FieldSet<MeshRenderer>& f) {
-  DescribeRenderer(f);
-});
+ENGINE_REGISTER_COMPONENT(MeshFilter, "MeshFilter",
+                          [](FieldSet<MeshFilter>& f) { f.Field("mesh", &MeshFilter::mesh); });
+ENGINE_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer",
+                          [](FieldSet<MeshRenderer>& f) { DescribeRenderer(f); });
 ENGINE_REGISTER_COMPONENT(SkinnedMeshRenderer, "SkinnedMeshRenderer",
                           [](FieldSet<SkinnedMeshRenderer>& f) { f.Base(&DescribeRenderer); });
 ENGINE_REGISTER_COMPONENT(Camera, "Camera", [](FieldSet<Camera>& f) {

@@ -49,7 +49,6 @@ class SkyMaterial {
   static std::shared_ptr<SkyMaterial> FromJson(const nlohmann::json& json, std::string& error);
 };
 
-
 // Loads "SkyMaterial" assets by resource path for templates and code (Resources::LoadAsset).
 template <>
 struct AssetLoader<SkyMaterial> {
