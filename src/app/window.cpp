@@ -60,7 +60,9 @@ std::unique_ptr<AppWindow> AppWindow::Open(const WindowOptions& options) {
 AppWindow::~AppWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The window is the last SDL user of a run (sound and text close before it); a full quit
+  // also lets SDL release its desktop-bus connection.
+  SDL_Quit();
 }
 
 glm::ivec2 AppWindow::drawableSize() const {

@@ -22,7 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFixture = fs::path(__FILE__).parent_path() / "fixtures" / "assets";
-constexpr const char* kXvfb = "xvfb-run -a -s \"-screen 0 1280x1024x24\" ";
+// Leak checks stay off in the GL runs: the desktop bus and the software GL driver keep a few
+// allocations until exit (outside our code, in libraries unloaded before the check can name
+// them). Memory errors are still caught there, and the core's leaks by the other tests.
+constexpr const char* kXvfb =
+    "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+    "xvfb-run -a -s \"-screen 0 1280x1024x24\" ";
 
 struct Picture {
   int width = 0;
