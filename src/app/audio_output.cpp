@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <span>
 
 namespace brick::app {
@@ -19,11 +20,24 @@ namespace {
 // without making effects late to the eye.
 constexpr size_t kQueuedSamples = 2048;
 
-bool StartAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
-  engine::log::Warning("audio: no sound device (", SDL_GetError(), "); playing silently");
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+// Starts SDL audio on the system's driver, or on the silent dummy driver where there is no
+// sound card (a server, a container, a virtual display).
+bool StartAudio(bool dummy) {
+  if (dummy || !std::filesystem::exists("/dev/snd")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+uint32_t OpenDevice(AudioOutput* owner, SDL_AudioSpec& have,
+                    void (*callback)(void*, uint8_t*, int)) {
+  SDL_AudioSpec want{};
+  want.freq = engine::AudioClip::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = callback;
+  want.userdata = owner;
+  // SDL converts to whatever the device wants; we always hand it mono floats at 44100 Hz.
+  return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
 }  // namespace
@@ -31,23 +45,16 @@ bool StartAudio() {
 AudioOutput::AudioOutput() : ring_(8192) {}
 
 std::unique_ptr<AudioOutput> AudioOutput::Open() {
-  if (!StartAudio()) {
-    engine::log::Error("audio: SDL audio failed to start: ", SDL_GetError());
-    return nullptr;
-  }
   std::unique_ptr<AudioOutput> self(new AudioOutput());
-  SDL_AudioSpec want{};
-  want.freq = engine::AudioClip::kSampleRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 1;
-  want.samples = 512;
-  want.callback = &AudioOutput::Callback;
-  want.userdata = self.get();
   SDL_AudioSpec have{};
-  // SDL converts to whatever the device wants; we always hand it mono floats at 44100 Hz.
-  self->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (StartAudio(false)) self->device_ = OpenDevice(self.get(), have, &AudioOutput::Callback);
   if (self->device_ == 0) {
-    engine::log::Error("audio: cannot open a sound device: ", SDL_GetError());
+    engine::log::Warning("audio: no sound device (", SDL_GetError(), "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (StartAudio(true)) self->device_ = OpenDevice(self.get(), have, &AudioOutput::Callback);
+  }
+  if (self->device_ == 0) {
+    engine::log::Error("audio: even the silent driver failed: ", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

@@ -21,11 +21,18 @@
 namespace brick::app {
 namespace {
 
-// The desktop game's own draws differ from run to run; the core never reads a clock itself.
-void SeedFromClock(engine::Scene& scene) {
+// The desktop game's own draws differ from run to run, and its analytics records carry real
+// times; the core never reads a clock itself.
+GameSession::Settings WallClockSettings(const Options& options) {
+  GameSession::Settings settings = SessionSettings(options);
   auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
              std::chrono::system_clock::now().time_since_epoch().count();
-  scene.SetRandom(std::make_unique<engine::Pcg32>(static_cast<uint64_t>(now)));
+  settings.seed = static_cast<uint64_t>(now);
+  settings.clock = [] {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  return settings;
 }
 
 // Seconds on the wall clock since the last call (0 on the first).
@@ -47,13 +54,12 @@ class FrameClock {
 }  // namespace
 
 int RunWindowed(const Options& options) {
-  OpenSavedProgress(options);
-  engine::Scene scene;
-  SeedFromClock(scene);
   auto window = AppWindow::Open({.width = options.width, .height = options.height});
   if (!window) return 1;
+  std::unique_ptr<GameSession> session = StartGame(options, WallClockSettings(options));
+  if (!session) return 1;
+  engine::Scene& scene = session->scene();
   scene.SetScreenSize(window->drawableSize());
-  if (!LoadGameScene(scene, options)) return 1;
   FrameRenderer renderer;
   std::unique_ptr<AudioOutput> audio = AudioOutput::Open();
   FrameClock clock;
@@ -67,7 +73,7 @@ int RunWindowed(const Options& options) {
       continue;
     }
     scene.SetScreenSize(window->drawableSize());
-    scene.Step(clock.Tick());  // the scene clamps long frames
+    session->Step(clock.Tick());  // the scene clamps long frames
     if (audio) {
       audio->Pump();
     } else {
@@ -80,14 +86,14 @@ int RunWindowed(const Options& options) {
 }
 
 int RunScreenshot(const Options& options) {
-  OpenSavedProgress(options);
-  engine::Scene scene;
   auto window = AppWindow::Open(
       {.width = options.width, .height = options.height, .hidden = true, .vsync = false});
   if (!window) return 1;
+  std::unique_ptr<GameSession> session = StartGame(options, SessionSettings(options));
+  if (!session) return 1;
+  engine::Scene& scene = session->scene();
   glm::ivec2 size = window->drawableSize();
   scene.SetScreenSize(size);
-  if (!LoadGameScene(scene, options)) return 1;
   FrameRenderer renderer;
   if (!renderer.ok()) return 1;
   auto dt = static_cast<float>(1.0 / options.fps);
@@ -95,7 +101,7 @@ int RunScreenshot(const Options& options) {
   std::vector<uint8_t> pixels;
   for (long frame = 0; frame < frames; ++frame) {
     window->PumpEvents(scene.input());
-    StepWithoutSound(scene, dt);
+    StepWithoutSound(*session, dt);
     renderer.Render(scene, size);
     if (frame + 1 == frames) pixels = ReadPixels(size);
     window->Present();

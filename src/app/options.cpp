@@ -10,6 +10,7 @@ const char* const kUsage =
     "Usage: brickrun [options]\n"
     "       brickrun tables economy\n"
     "       brickrun prefs list|get KEY|set KEY VALUE|reset [--data-dir D]\n"
+    "       brickrun analytics [--json] [--data-dir D]\n"
     "       brickrun preview level L --out FILE.png\n"
     "       brickrun preview template PATH --out FILE.png\n"
     "\n"
@@ -28,7 +29,8 @@ const char* const kUsage =
     "  --height H          ... height (default 960)\n"
     "  --autoplay          let the bot play\n"
     "  --sky PATH          show sky material PATH behind a scene that sets none\n"
-    "  --out F.png         where the preview tool writes its picture\n";
+    "  --out F.png         where the preview tool writes its picture\n"
+    "  --json              tools print JSON (analytics)\n";
 
 namespace {
 
@@ -75,6 +77,8 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.headless = true;
     } else if (a == "--autoplay") {
       opt.autoplay = true;
+    } else if (a == "--json") {
+      opt.json = true;
     } else if (a == "--frames") {
       if (!value(v) || !ParseNumber(a, v, n) || n < 0) return false;
       opt.frames = static_cast<long>(n);

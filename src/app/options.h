@@ -30,6 +30,8 @@ struct Options {
   std::string sky;
   // Output file of the preview tool.
   std::string out;
+  // Tools print JSON instead of text (analytics).
+  bool json = false;
   // Words that are not options: a tool and its arguments.
   std::vector<std::string> command;
 

@@ -9,8 +9,6 @@
 #include "app/session.h"
 #include "app/window.h"
 #include "data/player_saver.h"
-#include "platform/prefs/preference_store.h"
-#include "platform/prefs/prefs.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "platform/resources/instantiate.h"
@@ -46,9 +44,23 @@ void LightBareScene(engine::Scene& scene) {
   sun->AddComponent<engine::Light>();
 }
 
+// What a preview shows: the game as it starts on a level, or a template on its own.
+struct PreviewSubject {
+  std::unique_ptr<GameSession> game;
+  std::unique_ptr<engine::Scene> bare;
+  engine::Scene& scene() { return game ? game->scene() : *bare; }
+  void Step(float dt) {
+    if (game) {
+      StepWithoutSound(*game, dt);
+    } else {
+      bare->Step(dt);
+    }
+  }
+};
+
 // Builds the scene to preview; false after saying why.
 bool BuildPreviewScene(const std::vector<std::string>& args, const Options& options,
-                       engine::Scene& scene) {
+                       PreviewSubject& subject) {
   if (args.size() == 2 && args[0] == "level") {
     int level = 0;
     if (!ParseLevel(args[1], level)) {
@@ -56,10 +68,12 @@ bool BuildPreviewScene(const std::vector<std::string>& args, const Options& opti
                    args[1].c_str());
       return false;
     }
-    // A throwaway store: previewing never touches the player's saved progress.
-    engine::Prefs::Use(engine::PreferenceStore::CreateInMemory());
+    // No data folder: previewing never touches the player's saved progress. The level build
+    // reads the level number in the first frame, after this.
+    subject.game = StartGame(options, GameSession::Settings{});
+    if (!subject.game) return false;
     GameSaveData::PlayerSaver::SetLevelId(level);
-    return LoadGameScene(scene, options);
+    return true;
   }
   if (args.size() == 2 && args[0] == "template") {
     if (!options.assetsDir.empty()) engine::Resources::SetRoot(options.assetsDir);
@@ -69,8 +83,9 @@ bool BuildPreviewScene(const std::vector<std::string>& args, const Options& opti
                    args[1].c_str());
       return false;
     }
-    engine::Instantiate(scene, source);
-    LightBareScene(scene);
+    subject.bare = std::make_unique<engine::Scene>();
+    engine::Instantiate(*subject.bare, source);
+    LightBareScene(*subject.bare);
     return true;
   }
   std::fputs("brickrun preview: expected 'level L' or 'template PATH' (see --help)\n", stderr);
@@ -88,11 +103,11 @@ int RunPreview(const std::vector<std::string>& args, const Options& options) {
       {.width = options.width, .height = options.height, .hidden = true, .vsync = false});
   if (!window) return 1;
   glm::ivec2 size = window->drawableSize();
-  engine::Scene scene;
+  PreviewSubject subject;
+  if (!BuildPreviewScene(args, options, subject)) return 1;
+  engine::Scene& scene = subject.scene();
   scene.SetScreenSize(size);
-  if (!BuildPreviewScene(args, options, scene)) return 1;
-  for (int i = 0; i < kSettleFrames; ++i)
-    StepWithoutSound(scene, static_cast<float>(1.0 / options.fps));
+  for (int i = 0; i < kSettleFrames; ++i) subject.Step(static_cast<float>(1.0 / options.fps));
 
   FrameRenderer renderer;
   if (!renderer.ok()) return 1;

@@ -4,11 +4,8 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_folder.h"
-#include "platform/prefs/preference_store.h"
-#include "platform/prefs/prefs.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky_material.h"
-#include "platform/resources/main_scene.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 
@@ -25,35 +22,37 @@ void ApplySkyStandIn(engine::Scene& scene, const Options& options) {
 
 }  // namespace
 
-void OpenSavedProgress(const Options& options) {
-  std::filesystem::path folder = engine::ResolveDataFolder(options.dataDir);
-  engine::Prefs::Use(engine::PreferenceStore::OpenInFolder(folder));
+GameSession::Settings SessionSettings(const Options& options) {
+  GameSession::Settings settings;
+  settings.dataFolder = engine::ResolveDataFolder(options.dataDir);
+  return settings;
 }
 
-bool LoadGameScene(engine::Scene& scene, const Options& options) {
+std::unique_ptr<GameSession> StartGame(const Options& options,
+                                       const GameSession::Settings& settings) {
   if (!options.assetsDir.empty()) engine::Resources::SetRoot(options.assetsDir);
-  if (!engine::LoadMainScene(scene)) {
+  std::unique_ptr<GameSession> session = GameSession::Start(settings);
+  if (!session) {
     std::fputs("brickrun: the main scene failed to load (errors above)\n", stderr);
-    return false;
+    return nullptr;
   }
   if (options.autoplay) {
     engine::log::Warning("--autoplay: this build has no autoplay bot yet; the run gets no input");
   }
-  ApplySkyStandIn(scene, options);
-  return true;
+  ApplySkyStandIn(session->scene(), options);
+  return session;
 }
 
-void StepWithoutSound(engine::Scene& scene, float dt) {
-  scene.Step(dt);
-  engine::AudioMixer::Instance().AdvanceTime(scene.time().deltaTime());
+void StepWithoutSound(GameSession& session, float dt) {
+  session.Step(dt);
+  engine::AudioMixer::Instance().AdvanceTime(session.scene().time().deltaTime());
 }
 
 int RunHeadless(const Options& options) {
-  OpenSavedProgress(options);
-  engine::Scene scene;
-  if (!LoadGameScene(scene, options)) return 1;
+  std::unique_ptr<GameSession> session = StartGame(options, SessionSettings(options));
+  if (!session) return 1;
   auto dt = static_cast<float>(1.0 / options.fps);
-  for (long f = 0; f < options.FramesOr(600); ++f) StepWithoutSound(scene, dt);
+  for (long f = 0; f < options.FramesOr(600); ++f) StepWithoutSound(*session, dt);
   return 0;
 }
 

@@ -1,27 +1,28 @@
-// Setting up a run of the game, the same for every way brickrun plays it (headless, in a window,
-// for a screenshot or a preview): where content and saved progress live, and the scene the game
-// starts with.
+// Starting the game for every way brickrun plays it (headless, in a window, for a screenshot or
+// a preview): the options applied to a GameSession, and the frame step of runs without sound.
 #pragma once
 
-namespace engine {
-class Scene;
-}
+#include "game/game_session.h"
+
+#include <memory>
 
 namespace brick::app {
 
 struct Options;
 
-// Opens the saved progress of the data folder as the game's preference store.
-void OpenSavedProgress(const Options& options);
+// The session settings the options ask for: saved progress in --data-dir (or the user's data
+// folder); seed 1 and simulated time stamps, for reproducible runs.
+GameSession::Settings SessionSettings(const Options& options);
 
-// Points resources at the assets folder, loads the main scene into `scene` and applies the
-// front end's options to it (the --sky stand-in, the --autoplay note); false after printing why
-// the main scene failed to load.
-bool LoadGameScene(engine::Scene& scene, const Options& options);
+// Points resources at --assets, starts the session (saved progress, SDK stand-ins, main scene)
+// and applies the front end's options to its scene (the --sky stand-in, the --autoplay note);
+// null after printing why the main scene failed to load.
+std::unique_ptr<GameSession> StartGame(const Options& options,
+                                       const GameSession::Settings& settings);
 
 // Steps one frame of `dt` seconds, and moves the sound sources on by the same simulated time
 // (runs that play no sound still need voices to finish).
-void StepWithoutSound(engine::Scene& scene, float dt);
+void StepWithoutSound(GameSession& session, float dt);
 
 // Runs the game with no window, GL or audio device for --frames frames at --fps.
 int RunHeadless(const Options& options);

@@ -2,9 +2,12 @@
 
 #include "app/options.h"
 #include "app/preview.h"
-#include "app/session.h"
 #include "data/economy_tables.h"
 #include "data/prefs_command.h"
+#include "platform/prefs/data_folder.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/prefs/prefs.h"
+#include "platform/sdk/analytics_command.h"
 
 #include <cstdio>
 #include <iostream>
@@ -21,8 +24,14 @@ int RunTool(const Options& opt) {
     return 0;
   }
   if (tool == "prefs") {
-    OpenSavedProgress(opt);
+    engine::Prefs::Use(
+        engine::PreferenceStore::OpenInFolder(engine::ResolveDataFolder(opt.dataDir)));
     return brick::RunPrefsCommand(args, std::cout, std::cerr);
+  }
+  if (tool == "analytics") {
+    if (opt.json) args.push_back("--json");
+    return engine::RunAnalyticsCommand(args, engine::ResolveDataFolder(opt.dataDir), std::cout,
+                                       std::cerr);
   }
   if (tool == "preview") {
 #if BRICK_HAVE_APP
