@@ -195,6 +195,7 @@ DrawStats SceneRenderer::Draw(const engine::DrawList& list, const InstanceBatche
                                                        : ViewSliceSphere(camera, kShadowDistance);
     sun.shadowViewProjection =
         ShadowViewProjection(focus, sun.direction, kShadowMapSize, kShadowReach);
+    sun.shadowTexelSize = 2.0f * focus.radius / kShadowMapSize;
     DrawShadowMap(batches, sun, stats);
   } else {
     sun.shadows = false;
@@ -332,9 +333,8 @@ void SceneRenderer::DrawMeshes(const InstanceBatches& batches, size_t first, siz
   SetMat4(mesh_.Uniform("uShadowViewProjection"), sun.shadowViewProjection);
   float texel = 1.0f / kShadowMapSize;
   glUniform1f(mesh_.Uniform("uShadowTexel"), texel);
-  // About one and a half texels of the map, in world units.
-  float mapWorld = 2.0f / std::max(std::fabs(sun.shadowViewProjection[0][0]), 1e-6f);
-  glUniform1f(mesh_.Uniform("uShadowNormalOffset"), mapWorld * texel * 1.5f);
+  // About one and a half texels of the map off the surface.
+  glUniform1f(mesh_.Uniform("uShadowNormalOffset"), sun.shadowTexelSize * 1.5f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glUniform1i(mesh_.Uniform("uShadowMap"), 0);

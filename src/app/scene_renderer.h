@@ -59,6 +59,8 @@ class SceneRenderer {
     glm::vec3 color{0.0f};
     bool shadows = false;
     glm::mat4 shadowViewProjection{1.0f};
+    // World units one texel of the shadow map covers.
+    float shadowTexelSize = 0.0f;
   };
   Sun PickSun(const engine::DrawList& list) const;
   void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
