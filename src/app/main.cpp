@@ -3,6 +3,7 @@
 #include "data/economy_tables.h"
 #include "data/prefs_command.h"
 #include "game/game_session.h"
+#include "game/level_inspector.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/preference_store.h"
@@ -11,7 +12,9 @@
 #include "platform/sdk/analytics_command.h"
 
 #include <iostream>
+#include <memory>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +28,7 @@ constexpr const char* kUsage =
     "       brickrun tables economy\n"
     "       brickrun prefs list|get KEY|set KEY VALUE|reset [--data-dir D]\n"
     "       brickrun analytics [--json] [--data-dir D]\n"
+    "       brickrun inspect level L [--data-dir D]\n"
     "\n"
     "Plays Brick Runner in a window. Hold the left mouse button, a touch or Space to lay\n"
     "bricks and climb; release to fall.\n"
@@ -95,10 +99,28 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
   return true;
 }
 
+// The saved progress of the data folder.
+std::shared_ptr<engine::PreferenceStore> OpenSavedStore(const Options& opt) {
+  return engine::PreferenceStore::OpenInFolder(engine::ResolveDataFolder(opt.dataDir));
+}
+
 // Opens the saved progress of the data folder as the game's preference store.
 void OpenSavedProgress(const Options& opt) {
-  std::filesystem::path folder = engine::ResolveDataFolder(opt.dataDir);
-  engine::Prefs::Use(engine::PreferenceStore::OpenInFolder(folder));
+  engine::Prefs::Use(OpenSavedStore(opt));
+}
+
+// "inspect level L": builds level L without touching the saved progress.
+int RunInspect(const Options& opt, const std::vector<std::string>& args) {
+  int level = 0;
+  std::string text = args.size() == 2 ? args[1] : std::string();
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
+  if (args.size() != 2 || args[0] != "level" || text.empty() || ec != std::errc() ||
+      end != text.data() + text.size()) {
+    std::fputs("brickrun: usage: brickrun inspect level L [--data-dir D]\n", stderr);
+    return 2;
+  }
+  engine::log::SetStderrLevel(engine::LogLevel::Warning);
+  return brick::InspectLevel(level, OpenSavedStore(opt), std::cout, std::cerr);
 }
 
 int RunTool(const Options& opt) {
@@ -108,6 +130,7 @@ int RunTool(const Options& opt) {
     brick::WriteEconomyTables(std::cout);
     return 0;
   }
+  if (tool == "inspect") return RunInspect(opt, args);
   if (tool == "prefs") {
     OpenSavedProgress(opt);
     return brick::RunPrefsCommand(args, std::cout, std::cerr);
