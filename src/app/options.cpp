@@ -11,6 +11,7 @@ const char* const kUsage =
     "       brickrun tables economy\n"
     "       brickrun prefs list|get KEY|set KEY VALUE|reset [--data-dir D]\n"
     "       brickrun analytics [--json] [--data-dir D]\n"
+    "       brickrun inspect level L [--data-dir D]\n"
     "       brickrun preview level L --out FILE.png\n"
     "       brickrun preview template PATH --out FILE.png\n"
     "\n"
