@@ -4,6 +4,7 @@
 #include "data/global.h"
 #include "data/main_const.h"
 #include "data/player_saver.h"
+#include "game/camera_ctrl.h"
 #include "game/chest.h"
 #include "game/end_layer.h"
 #include "game/level_config.h"
@@ -117,6 +118,7 @@ void GameMgr::CreateGame() {
   RaiseTower();
   ReplaceLevelBrick(levelObj.get(), Global::Instance().curBrick);
   CreatePlayer();
+  if (CameraCtrl* camera = CameraCtrl::Main(scene())) camera->SetGameMgr(this);
   UIMgr::Instance().Push("StartUI");
   RefreshHud();
   DressScene(ChooseSceneLook(random));
