@@ -30,7 +30,7 @@ constexpr const char* kCharacterController = R"({
 // As assets/Pieces/RoadPiece.json.
 constexpr const char* kRoadPiece = R"({
   "tag": "Road",
-  "components": [{"type": "BoxCollider", "center": [0, -0.05, 0], "size": [1.6, 0.3, 0.6]}]
+  "components": [{"type": "BoxCollider", "center": [0, -0.05, 0], "size": [1.0, 0.3, 0.6]}]
 })";
 
 constexpr const char* kPile = R"({

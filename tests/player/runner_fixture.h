@@ -37,7 +37,7 @@ inline constexpr float kRunnerRadius = 0.35f;
 inline constexpr float kRunnerHeight = 1.2f;
 inline constexpr float kMoveSpeed = 6.0f;
 inline constexpr float kBlockDeltaTime = 0.08f;
-inline constexpr float kRoadTime = 1.0f;
+inline constexpr float kRoadTime = 2.0f;
 
 inline constexpr float kFrame = engine::PhysicsWorld::kFixedStep;
 
