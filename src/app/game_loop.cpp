@@ -8,15 +8,18 @@
 #include "app/screenshot.h"
 #include "app/session.h"
 #include "app/window.h"
+#include "game/camera_ctrl.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
+#include "ui/ui_mgr.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace brick::app {
 namespace {
@@ -50,6 +53,18 @@ class FrameClock {
  private:
   uint64_t last_ = 0;
 };
+
+// Opens `name` over the first level's start screen, as its button there does (the store also
+// brings the camera close to the runner); false after saying why it could not.
+bool OpenScreen(engine::Scene& scene, const std::string& name) {
+  if (!UIMgr::Instance().Push(name)) {
+    std::fprintf(stderr, "brickrun: screen '%s' did not open (errors above)\n", name.c_str());
+    return false;
+  }
+  if (name == "StoreUI")
+    if (CameraCtrl* camera = CameraCtrl::Main(scene)) camera->MoveStoreNear();
+  return true;
+}
 
 }  // namespace
 
@@ -102,6 +117,9 @@ int RunScreenshot(const Options& options) {
   for (long frame = 0; frame < frames; ++frame) {
     window->PumpEvents(scene.input());
     StepWithoutSound(*session, dt);
+    // The runner is placed in the first frame; the screen opens once it stands there.
+    if (frame == 0 && !options.openScreen.empty() && !OpenScreen(scene, options.openScreen))
+      return 1;
     renderer.Render(scene, size);
     if (frame + 1 == frames) pixels = ReadPixels(size);
     window->Present();

@@ -14,6 +14,8 @@ const char* const kUsage =
     "       brickrun inspect level L [--data-dir D]\n"
     "       brickrun preview level L --out FILE.png\n"
     "       brickrun preview template PATH --out FILE.png\n"
+    "       brickrun thumbnail template PATH --out FILE.png [--size N]\n"
+    "                [--mesh Mesh/X --material Material/Y]\n"
     "\n"
     "Plays Brick Runner in a window. Hold the left mouse button, a touch or Space to lay\n"
     "bricks and climb; release to fall. F11 toggles fullscreen, Esc quits.\n"
@@ -26,11 +28,15 @@ const char* const kUsage =
     "  --data-dir D        keep saved progress in D instead of the user's data folder\n"
     "  --assets D          read the game's content from D instead of the built-in assets\n"
     "  --screenshot F.png  render --frames frames (default 1) and save the last one\n"
+    "  --open-screen NAME  the screenshot opens screen NAME (StoreUI, SettingUI) after frame 1\n"
     "  --width W           window, screenshot and preview width in pixels (default 540)\n"
     "  --height H          ... height (default 960)\n"
     "  --autoplay          let the bot play\n"
     "  --sky PATH          show sky material PATH behind a scene that sets none\n"
-    "  --out F.png         where the preview tool writes its picture\n"
+    "  --out F.png         where the preview and thumbnail tools write their picture\n"
+    "  --size N            thumbnail side in pixels (default 192)\n"
+    "  --mesh PATH         thumbnail: the mesh every renderer of the template shows\n"
+    "  --material PATH     thumbnail: the material every renderer of the template shows\n"
     "  --json              tools print JSON (analytics)\n";
 
 namespace {
@@ -90,14 +96,19 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       if (!size(opt.width)) return false;
     } else if (a == "--height") {
       if (!size(opt.height)) return false;
+    } else if (a == "--size") {
+      if (!size(opt.thumbnailSize)) return false;
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--sky" ||
-               a == "--out") {
+               a == "--out" || a == "--open-screen" || a == "--mesh" || a == "--material") {
       if (!value(v)) return false;
-      std::string& field = a == "--data-dir"     ? opt.dataDir
-                           : a == "--assets"     ? opt.assetsDir
-                           : a == "--screenshot" ? opt.screenshot
-                           : a == "--sky"        ? opt.sky
-                                                 : opt.out;
+      std::string& field = a == "--data-dir"      ? opt.dataDir
+                           : a == "--assets"      ? opt.assetsDir
+                           : a == "--screenshot"  ? opt.screenshot
+                           : a == "--sky"         ? opt.sky
+                           : a == "--open-screen" ? opt.openScreen
+                           : a == "--mesh"        ? opt.mesh
+                           : a == "--material"    ? opt.material
+                                                  : opt.out;
       field = v;
     } else if (a.starts_with("--")) {
       std::fprintf(stderr, "brickrun: unknown option '%s' (see --help)\n", argv[i]);

@@ -21,6 +21,8 @@ struct Options {
   std::string assetsDir;
   // Save the last frame of a run in a window as this PNG file.
   std::string screenshot;
+  // A screen the screenshot opens after the first frame, as its button on the start screen does.
+  std::string openScreen;
   // Window size in pixels; also the size of screenshots and previews.
   int width = 540;
   int height = 960;
@@ -28,8 +30,13 @@ struct Options {
   bool autoplay = false;
   // A sky material shown behind a scene that sets none (screenshots of bare scenes).
   std::string sky;
-  // Output file of the preview tool.
+  // Output file of the preview and thumbnail tools.
   std::string out;
+  // Thumbnail tool: the picture's side in pixels, and a mesh and material that replace those of
+  // every renderer of the template.
+  int thumbnailSize = 192;
+  std::string mesh;
+  std::string material;
   // Tools print JSON instead of text (analytics).
   bool json = false;
   // Words that are not options: a tool and its arguments.

@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/preview.h"
+#include "app/thumbnail.h"
 #include "data/economy_tables.h"
 #include "data/prefs_command.h"
 #include "game/level_inspector.h"
@@ -58,11 +59,11 @@ int RunTool(const Options& opt) {
     return engine::RunAnalyticsCommand(args, engine::ResolveDataFolder(opt.dataDir), std::cout,
                                        std::cerr);
   }
-  if (tool == "preview") {
+  if (tool == "preview" || tool == "thumbnail") {
 #if BRICK_HAVE_APP
-    return RunPreview(args, opt);
+    return tool == "preview" ? RunPreview(args, opt) : RunThumbnail(args, opt);
 #else
-    std::fputs("brickrun: this build has no window or GL; previews need them\n", stderr);
+    std::fputs("brickrun: this build has no window or GL; pictures need them\n", stderr);
     return 1;
 #endif
   }

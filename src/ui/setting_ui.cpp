@@ -1,0 +1,116 @@
+#include "ui/setting_ui.h"
+
+#include "data/build_settings.h"
+#include "data/setting_saver.h"
+#include "platform/resources/component_registry.h"
+#include "platform/scene/game_object.h"
+#include "platform/sdk/sdk_services.h"
+#include "platform/widgets/button_handler_table.h"
+#include "platform/widgets/image.h"
+#include "services/audio_const.h"
+#include "services/audio_mgr.h"
+#include "services/sdk_interface.h"
+#include "ui/ui_mgr.h"
+
+namespace brick {
+namespace {
+
+using GameSaveData::SettingSaver;
+
+void PlayClick() {
+  AudioMgr::PlayEffect(AudioConst::AudioClick);
+}
+
+// Shows `on` and hides `off` when `open`, the other way round otherwise.
+void ShowPair(const engine::Ref<engine::Image>& on, const engine::Ref<engine::Image>& off,
+              bool open) {
+  if (engine::Image* image = on.get()) image->gameObject().SetActive(open);
+  if (engine::Image* image = off.get()) image->gameObject().SetActive(!open);
+}
+
+}  // namespace
+
+void SettingUI::Awake() {
+  engine::ButtonHandlerTable handlers{{"OnAudioOpenClick", [this] { OnAudioOpenClick(); }},
+                                      {"OnAudioCloseClick", [this] { OnAudioCloseClick(); }},
+                                      {"OnVibrateOpenClick", [this] { OnVibrateOpenClick(); }},
+                                      {"OnVibrateCloseClick", [this] { OnVibrateCloseClick(); }},
+                                      {"OnLikeClick", [this] { OnLikeClick(); }},
+                                      {"OnCommentClick", [this] { OnCommentClick(); }},
+                                      {"OnShareClick", [this] { OnShareClick(); }},
+                                      {"OnCloseUI", [this] { OnCloseUI(); }}};
+  handlers.Bind(gameObject());
+}
+
+void SettingUI::Start() {
+  ShowAudio();
+  ShowVibrate();
+}
+
+void SettingUI::ShowAudio() {
+  ShowPair(audioOpen, audioClose, SettingSaver::IsAudioOpen());
+}
+
+void SettingUI::ShowVibrate() {
+  ShowPair(vibrateOpen, vibrateClose, SettingSaver::IsVibrateOpen());
+}
+
+void SettingUI::OnAudioOpenClick() {
+  SetAudio(true);
+}
+
+void SettingUI::OnAudioCloseClick() {
+  SetAudio(false);
+}
+
+void SettingUI::OnVibrateOpenClick() {
+  SetVibrate(true);
+}
+
+void SettingUI::OnVibrateCloseClick() {
+  SetVibrate(false);
+}
+
+void SettingUI::SetAudio(bool open) {
+  PlayClick();
+  SettingSaver::SetAudioOpen(open);
+  ShowAudio();
+}
+
+void SettingUI::SetVibrate(bool open) {
+  PlayClick();
+  SettingSaver::SetVibrateOpen(open);
+  ShowVibrate();
+}
+
+void SettingUI::OnLikeClick() {
+  PlayClick();
+  SdkInterface::OpenUrl(std::string(BuildSettings::StorePackageId));
+}
+
+void SettingUI::OnCommentClick() {
+  PlayClick();
+  // The web page's address is complete: no store-app prefix.
+  engine::SdkServices::Native()->OpenUrl(BuildSettings::StorePageUrl);
+}
+
+void SettingUI::OnShareClick() {
+  PlayClick();
+  SdkInterface::SysShare(std::string(kShareText));
+}
+
+void SettingUI::OnCloseUI() {
+  PlayClick();
+  UIMgr::Instance().Pop();
+}
+
+}  // namespace brick
+
+ENGINE_REGISTER_COMPONENT(brick::SettingUI, "SettingUI", [](engine::FieldSet<brick::SettingUI>& f) {
+  using brick::SettingUI;
+  f.Field("audioOpen", &SettingUI::audioOpen);
+  f.Field("audioClose", &SettingUI::audioClose);
+  f.Field("vibrateOpen", &SettingUI::vibrateOpen);
+  f.Field("vibrateClose", &SettingUI::vibrateClose);
+  f.Field("shareIcon", &SettingUI::shareIcon);
+});

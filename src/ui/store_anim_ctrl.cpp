@@ -1,0 +1,23 @@
+#include "ui/store_anim_ctrl.h"
+
+#include "platform/anim/animator.h"
+#include "platform/resources/component_registry.h"
+#include "ui/ui_mgr.h"
+
+namespace brick {
+
+void StoreAnimCtrl::OnAnimationOver() {
+  UIMgr& screens = UIMgr::Instance();
+  if (screens.HasUI("StoreUI")) screens.Pop();
+}
+
+void StoreAnimCtrl::OnAnimationEvent(std::string_view function) {
+  if (function == "OnAnimationOver") OnAnimationOver();
+}
+
+}  // namespace brick
+
+ENGINE_REGISTER_COMPONENT(brick::StoreAnimCtrl, "StoreAnimCtrl",
+                          [](engine::FieldSet<brick::StoreAnimCtrl>& f) {
+                            f.Field("animator", &brick::StoreAnimCtrl::animator);
+                          });
