@@ -46,21 +46,6 @@ def shape(kind, size, pos=(0, 0, 0), rot=(0, 0, 0), color=None, **extra):
     return part
 
 
-def mirror(parts):
-    """The same primitives mirrored across x (left to right)."""
-    out = []
-    for p in parts:
-        q = dict(p)
-        if "position" in q:
-            x, y, z = q["position"]
-            q["position"] = [-x, y, z]
-        if "rotation" in q:
-            rx, ry, rz = q["rotation"]
-            q["rotation"] = [rx, -ry, -rz]
-        out.append(q)
-    return out
-
-
 class Node:
     """A part of the model: a node with an optional mesh (one renderer), and children.
 
@@ -82,7 +67,8 @@ class Node:
 
 
 def limb_pair(name, x, y, z, parts, role, children_of=None, rot=(0, 0, 0)):
-    """Left and right limbs at (-x, y, z) and (x, y, z), sharing one mirrored-free mesh."""
+    """Left and right limbs at (-x, y, z) and (x, y, z), sharing one symmetric mesh; `rot` is
+    the left one's rest rotation (mirrored for the right), `children_of(side)` their parts."""
     left = Node(name + "L", (-x, y, z), rot, mesh=name, parts=parts, role=role, render="skin",
                 children=children_of("L") if children_of else ())
     right = Node(name + "R", (x, y, z), (rot[0], -rot[1], -rot[2]), mesh=name, parts=parts,
@@ -175,22 +161,17 @@ def cheeks(spread, y, z):
             for sx in (-1, 1)]
 
 
-def around_head(radius, angle_deg, height, center_y=0.0):
-    """A point on a head sphere at `angle_deg` from straight ahead (+z) towards +x."""
-    a = math.radians(angle_deg)
-    horiz = math.sqrt(max(radius * radius - height * height, 0.0))
-    return (math.sin(a) * horiz, center_y + height, math.cos(a) * horiz)
-
-
 # ---------------------------------------------------------------------------------------------
 # Limbs
 
 
-def arm(length=0.4, thick=0.15, hand=0.15, hand_color=None):
-    return [
-        shape("capsule", (thick, length, thick), (0, -length / 2 + thick / 2, 0)),
-        shape("sphere", (hand, hand, hand), (0, -length + thick * 0.3, 0.01), color=hand_color),
-    ]
+def arm(length=0.4, thick=0.15, hand=0.15):
+    """An arm hanging from the shoulder (its node), with a round hand at the end (none for
+    hand 0: the kind gives it a glove or mitten of its own colour)."""
+    parts = [shape("capsule", (thick, length, thick), (0, -length / 2 + thick / 2, 0))]
+    if hand > 0:
+        parts.append(shape("sphere", (hand, hand, hand), (0, -length + thick * 0.3, 0.01)))
+    return parts
 
 
 def leg(length=0.34, thick=0.17):
@@ -217,6 +198,9 @@ def with_shoes(leg_len, shoe_parts, render="skin", role="shoe"):
 
 
 class Kind:
+    """A character kind: its skins, its parts, how it moves ("chick", "rider" or "walker"),
+    its basket (columns, rows) and one colour palette per skin, role by role."""
+
     def __init__(self, name, skins, build, rig, basket_size, variants, describe):
         self.name = name
         self.skins = skins
@@ -308,15 +292,11 @@ def build_puppy():
     ]
 
 
-def hero_torso(emblem=True):
+def hero_torso():
     return [
         shape("roundedBox", (0.52, 0.5, 0.34), (0, 0, 0), bevel=0.14),
         shape("sphere", (0.56, 0.2, 0.36), (0, 0.2, 0)),
     ]
-
-
-def humanoid_head(hair_parts, face_parts):
-    return [shape("sphere", (0.46, 0.48, 0.44))] + face_parts, hair_parts
 
 
 def build_hero():
@@ -439,7 +419,7 @@ def build_santa():
             Node("Hat", (0, 0, 0), parts=hat, role="suit"),
             Node("HatTrim", (0, 0, 0), parts=hat_trim, role="fur"),
         ]),
-    ] + limb_pair("Arm", 0.36, 0.82, 0.02, arm(0.36, 0.16, 0.01)[:1], "suit", rot=(0, 0, -12),
+    ] + limb_pair("Arm", 0.36, 0.82, 0.02, arm(0.36, 0.16, hand=0), "suit", rot=(0, 0, -12),
                   children_of=lambda s: [Node("Mitten" + s, (0, -0.33, 0.01), mesh="Mitten",
                                               parts=mitten, role="belt", render="skin")]) + \
         limb_pair("Leg", 0.15, 0.34, 0, leg(0.32, 0.2), "suit",
@@ -449,46 +429,39 @@ def build_santa():
 
 
 def banana_body():
-    """The fruit as a ridged, curved column: hexagonal slices along a C that bulges backwards."""
+    """The fruit as a ridged, curved column: hexagonal slices along a C that bulges backwards,
+    a dark tip below and the stalk on top, bent forwards."""
     parts = []
-    n = 12
+    n = 24
     pts = []
     for i in range(n + 1):
         t = i / n
-        pts.append((0.3 + 1.02 * t, 0.3 * (2 * t - 1) ** 2 - 0.12))
+        pts.append((0.3 + 1.0 * t, 0.34 * (2 * t - 1) ** 2 - 0.14))
     for i in range(n):
         (y0, z0), (y1, z1) = pts[i], pts[i + 1]
         t = (i + 0.5) / n
-        thick = 0.22 + 0.3 * math.sin(math.pi * t) ** 0.7
+        thick = 0.2 + 0.32 * math.sin(math.pi * t) ** 0.6
         length = math.hypot(y1 - y0, z1 - z0)
         pitch = math.degrees(math.atan2(z1 - z0, y1 - y0))
-        parts.append(shape("hexPrism", (thick, length * 1.25, thick * 0.92),
-                           (0, (y0 + y1) / 2 - 0.9, (z0 + z1) / 2), (pitch, 30, 0)))
-    parts.append(shape("cylinder", (0.1, 0.12, 0.1), (0, 0.47, 0.2), (25, 0, 0),
-                       color="#5a3b1a"))
-    parts.append(shape("sphere", (0.16, 0.1, 0.15), (0, -0.6, 0.18), color="#5a3b1a"))
+        parts.append(shape("hexPrism", (thick, length * 1.6, thick * 0.9),
+                           (0, (y0 + y1) / 2 - 0.9, (z0 + z1) / 2), (pitch, 0, 0)))
+    parts.append(shape("sphere", (0.15, 0.1, 0.14), (0, -0.6, 0.2), color="#5a3b1a"))
     return parts
 
 
 def build_banana():
     face = dot_eyes(0.09, 0.12, 0.0, 0.08) + smile(-0.02, 0.0, 0.12) + cheeks(0.17, 0.02, -0.03)
-    flap = [shape("roundedBox", (0.2, 0.36, 0.05), (0, -0.16, 0), bevel=0.024)]
-    fruit = [shape("capsule", (0.24, 0.3, 0.22))]
+    stalk = [shape("cylinder", (0.11, 0.16, 0.1), (0, 0.06, 0)),
+             shape("cylinder", (0.13, 0.04, 0.12), (0, 0.15, 0))]
     glove = [shape("sphere", (0.15, 0.15, 0.15)),
              shape("capsule", (0.06, 0.1, 0.06), (0.05, 0.06, 0.03), (0, 0, -30))]
     sneaker = shoe(0.26, 0.15, 0.11, "#ffffff")
-    flaps = [Node("Flap" + side, (math.sin(math.radians(yaw)) * 0.1, 0,
-                                  math.cos(math.radians(yaw)) * 0.1), (-50, yaw, 0),
-                  mesh="Flap", parts=flap, role="peel", render="skin")
-             for side, yaw in (("F", 0), ("R", 90), ("B", 180), ("L", -90))]
     return [
         Node("Body", (0, 0.9, 0), parts=banana_body(), role="peel", children=[
             Node("Face", (0, -0.02, 0.3), parts=face, role="face"),
+            Node("Stalk", (0, 0.38, 0.2), (40, 0, 0), parts=stalk, role="stalk"),
         ]),
-        Node("Head", (0, 1.22, 0.15), (25, 0, 0), children=[
-            Node("Fruit", (0, 0.1, 0), parts=fruit, role="fruit"),
-        ] + flaps),
-    ] + limb_pair("Arm", 0.27, 0.86, 0.02, arm(0.36, 0.08, 0.01)[:1], "peel", rot=(0, 0, -14),
+    ] + limb_pair("Arm", 0.27, 0.86, 0.02, arm(0.36, 0.08, hand=0), "peel", rot=(0, 0, -14),
                   children_of=lambda s: [Node("Glove" + s, (0, -0.34, 0.01), mesh="Glove",
                                               parts=glove, role="glove",
                                               render="skin")]) + limb_pair(
@@ -537,7 +510,7 @@ def build_bat():
             Node("Eyes", (0, 0.04, 0.215), parts=eyes, role="face"),
         ]),
         Node("Cape", (0, 0.9, -0.17), (14, 0, 0), parts=cape, role="cowl", render="skin"),
-    ] + limb_pair("Arm", 0.34, 0.82, 0, arm(0.4, 0.15, 0.01)[:1], "suit", rot=(0, 0, -8),
+    ] + limb_pair("Arm", 0.34, 0.82, 0, arm(0.4, 0.15, hand=0), "suit", rot=(0, 0, -8),
                   children_of=lambda s: [Node("Glove" + s, (0, -0.36, 0.01), mesh="Glove",
                                               parts=glove, role="cowl", render="skin")]) + \
         limb_pair("Leg", 0.13, 0.4, 0, leg(0.4, 0.19), "suit",
@@ -597,7 +570,7 @@ KINDS = [
          "eye": mat(WHITE), "basket": mat("#7ad04a", pattern="grid", patternColor="#52a830",
                                           patternScale=10)},
     ], "a round chick with a crest, beak and tail feathers, a woven crate on its back"),
-    Kind("Puppy", ["xiaogou1", "xiaogou2", "xiaogou3"], build_puppy, "puppy", (3, 2), [
+    Kind("Puppy", ["xiaogou1", "xiaogou2", "xiaogou3"], build_puppy, "walker", (3, 2), [
         {"fur": mat("#e3a15b"), "ear": mat("#8a5428"), "collar": mat("#e8343a"),
          "basket": mat("#3d8be0")},
         {"fur": mat("#f5f1ea"), "ear": mat("#3b3b3b"), "collar": mat("#2e9a4a"),
@@ -605,7 +578,7 @@ KINDS = [
         {"fur": mat("#7a5538"), "ear": mat("#3e2616"), "collar": mat("#3a6fe0"),
          "basket": mat("#e8456e")},
     ], "a puppy with floppy ears, a snout, a collar and a wagging tail, a backpack"),
-    Kind("Hero", ["chaoren1", "chaoren2", "chaoren3"], build_hero, "hero", (3, 2), [
+    Kind("Hero", ["chaoren1", "chaoren2", "chaoren3"], build_hero, "walker", (3, 2), [
         {"suit": mat("#2d5bd8", glossiness=GLOSSY), "cape": mat("#e0262b"),
          "emblem": mat("#ffd83a"), "trim": mat("#e0262b"), "skin": mat("#ffd2a8"),
          "hair": mat("#1e1e2a"), "basket": mat("#c98b4a")},
@@ -631,7 +604,7 @@ KINDS = [
                                                 patternColor="#e0a820", patternScale=8)},
     ], "a rider on a tricycle with a big cargo crate behind the seat"),
     Kind("Santa", ["shengdanlaoren1", "shengdanlaoren2", "shengdanlaoren3"], build_santa,
-         "biped", (3, 2), [
+         "walker", (3, 2), [
         {"suit": mat("#d8232a"), "fur": mat("#ffffff"), "belt": mat("#2a2a2a"),
          "skin": mat("#ffd2a8"), "sack": mat("#b5793a")},
         {"suit": mat("#1f9a4a"), "fur": mat("#ffffff"), "belt": mat("#5a3b1a"),
@@ -639,16 +612,16 @@ KINDS = [
         {"suit": mat("#2f5fd0"), "fur": mat("#eef6ff"), "belt": mat("#2a2a2a"),
          "skin": mat("#c98a5e"), "sack": mat("#ffd83a")},
     ], "a round gift-bringer with a white beard, a hat with a pompom and a sack on the back"),
-    Kind("Banana", ["xiangjiaren1", "xiangjiaren2", "xiangjiaren3"], build_banana, "banana",
+    Kind("Banana", ["xiangjiaren1", "xiangjiaren2", "xiangjiaren3"], build_banana, "walker",
          (3, 2), [
-        {"peel": mat("#ffd92e"), "fruit": mat("#fff6c8"), "face": mat(WHITE),
+        {"peel": mat("#ffd92e"), "stalk": mat("#6b4a22"), "face": mat(WHITE),
          "glove": mat("#ffffff"), "shoe": mat("#e8343a"), "basket": mat("#3d8be0")},
-        {"peel": mat("#9be04a"), "fruit": mat("#f4ffd8"), "face": mat(WHITE),
+        {"peel": mat("#9be04a"), "stalk": mat("#4a5a22"), "face": mat(WHITE),
          "glove": mat("#ffffff"), "shoe": mat("#7b3fd0"), "basket": mat("#ff9f1c")},
-        {"peel": mat("#ff9a3a"), "fruit": mat("#fff0dc"), "face": mat(WHITE),
+        {"peel": mat("#ff9a3a"), "stalk": mat("#6b3a1a"), "face": mat(WHITE),
          "glove": mat("#ffffff"), "shoe": mat("#2e9a4a"), "basket": mat("#e8456e")},
-    ], "a curved, ridged banana with a stalk, peel flaps on top, gloves and sneakers"),
-    Kind("Bat", ["bianfuxia1", "bianfuxia2", "bianfuxia3"], build_bat, "hero", (3, 2), [
+    ], "a curved, ridged banana with a stalk, gloves and sneakers"),
+    Kind("Bat", ["bianfuxia1", "bianfuxia2", "bianfuxia3"], build_bat, "walker", (3, 2), [
         {"suit": mat("#5a5f6a", glossiness=GLOSSY), "cowl": mat("#1e2028", glossiness=GLOSSY),
          "emblem": mat("#ffd83a"), "belt": mat("#ffd83a"), "skin": mat("#ffd2a8"),
          "face": mat(WHITE), "basket": mat("#4a4f5a")},
@@ -659,7 +632,7 @@ KINDS = [
          "emblem": mat("#ff5ab4"), "belt": mat("#ff5ab4"), "skin": mat("#ffe0c0"),
          "face": mat(WHITE), "basket": mat("#4a1f5a")},
     ], "a masked night hero with a pointed-eared cowl, a scalloped cape and a belt"),
-    Kind("Youth", ["qingnian1", "qingnian2", "qingnian3"], build_youth, "biped", (3, 2), [
+    Kind("Youth", ["qingnian1", "qingnian2", "qingnian3"], build_youth, "walker", (3, 2), [
         {"shirt": mat("#e8343a"), "pants": mat("#3a5fb0"), "skin": mat("#ffd2a8"),
          "hair": mat("#2b1a10"), "shoe": mat("#ffffff"), "basket": mat("#2a2a2a")},
         {"shirt": mat("#ffffff", pattern="stripes", patternColor="#2e9ad8", patternScale=9),
@@ -706,15 +679,6 @@ def spin(path, period, axis=1, sign=1):
     return track(path, "rotation", keys, "linear")
 
 
-class Rig:
-    """Which nodes the clips move, with their rest rotations."""
-
-    def __init__(self, arms, legs, extras):
-        self.arms = arms    # (left path, right path, rest rotation of the left)
-        self.legs = legs
-        self.extras = extras  # name -> path
-
-
 def rig_of(kind, nodes):
     def find(name, items, prefix="Model"):
         for n in items:
@@ -727,13 +691,13 @@ def rig_of(kind, nodes):
         return None
 
     pairs = {}
-    for side_name in ("Wing", "Foot", "Arm", "Leg", "Ear", "Flap"):
+    for side_name in ("Wing", "Foot", "Arm", "Leg", "Ear"):
         left = find(side_name + "L", nodes)
         right = find(side_name + "R", nodes)
         if left and right:
             pairs[side_name] = (left[0], right[0], tuple(left[1].rot), tuple(right[1].rot))
     singles = {}
-    for name in ("Cape", "Tail", "WheelF", "WheelBL", "WheelBR", "Head", "FlapF", "FlapB"):
+    for name in ("Cape", "Tail", "WheelF", "WheelBL", "WheelBR"):
         hit = find(name, nodes)
         if hit:
             singles[name] = (hit[0], tuple(hit[1].rot))
@@ -770,13 +734,6 @@ def controller(kind, nodes):
             amp = {"run": 15, "fail": 4, "win": 25, "fall": 40}[mode]
             out.append(swing(lp, lrest, 2, amp, dur))
             out.append(swing(rp, rrest, 2, -amp, dur))
-        if "Flap" in pairs:
-            amp = {"run": 12, "fail": 3, "win": 20, "fall": 35}[mode]
-            for name in ("FlapF", "FlapB"):
-                pairs_rest = singles[name]
-                out.append(swing(pairs_rest[0], pairs_rest[1], 0, amp, dur))
-            out.append(swing(pairs["Flap"][0], pairs["Flap"][2], 0, amp, dur, math.pi))
-            out.append(swing(pairs["Flap"][1], pairs["Flap"][3], 0, amp, dur, math.pi))
         if rider and mode != "fail":
             for name in ("WheelF", "WheelBL", "WheelBR"):
                 out.append(spin(singles[name][0], dur if mode != "win" else dur / 4, axis=0))
@@ -826,7 +783,7 @@ def controller(kind, nodes):
     victory = [
         track("Model", "position", [(0, (0, 0, 0)), (0.2, (0, hop, 0)), (0.4, (0, 0, 0)),
                                     (0.6, (0, hop, 0)), (0.8, (0, 0, 0))]),
-        spin("Model", 1.2 if rider else 0.8),
+        spin("Model", 0.8),
     ]
     up = 150 if not chick else 110
     victory += limb_tracks(
@@ -846,7 +803,7 @@ def controller(kind, nodes):
                                                      (0.4, r), (0.8, r)]),
             lambda p, r: track(p, "rotation", [(0, r), (0.4, r), (0.6, add(r, (-30, 0, 8))),
                                                (0.8, r)]))
-    victory += extras("win", 2.4 if rider else 0.8)
+    victory += extras("win", 0.8)
 
     # Falling: arms flailing over the head, legs kicking, leaning back.
     fall = [track("Model", "rotation", [(0, (-12, 0, 0))]),
@@ -869,7 +826,7 @@ def controller(kind, nodes):
             {"name": "Idle"},
             state("Run", 0.36 if rider else 0.4, True, run),
             state("Fail", 0.6, False, fail),
-            state("Victory", 2.4 if rider else 0.8, True, victory),
+            state("Victory", 0.8, True, victory),
             state("FallDown", 0.24, True, fall),
         ],
         "defaultState": "Idle",
@@ -983,13 +940,36 @@ def files():
     return out
 
 
+def owned_files(assets):
+    """Files already under the generator's folders, as paths relative to `assets`."""
+    found = set()
+    for folder in ("Mesh/Character", "Material/Character"):
+        path = os.path.join(assets, folder)
+        if os.path.isdir(path):
+            found.update(folder + "/" + f for f in os.listdir(path) if f.endswith(".json"))
+    anim = os.path.join(assets, "Anim")
+    if os.path.isdir(anim):
+        found.update("Anim/" + f for f in os.listdir(anim)
+                     if f.startswith("Character") and f.endswith(".json"))
+    skins = {s for kind in KINDS for s in kind.skins}
+    chars = os.path.join(assets, "character")
+    if os.path.isdir(chars):
+        found.update("character/" + f for f in os.listdir(chars) if f[:-5] in skins)
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="only report out-of-date files")
     parser.add_argument("--assets", default=ASSETS, help="assets folder (default: the tree's)")
     args = parser.parse_args()
+    written = files()
     stale = []
-    for rel, text in sorted(files().items()):
+    for rel in sorted(owned_files(args.assets) - written.keys()):
+        stale.append(rel)
+        if not args.check:
+            os.remove(os.path.join(args.assets, rel))
+    for rel, text in sorted(written.items()):
         path = os.path.join(args.assets, rel)
         try:
             with open(path, encoding="utf-8") as f:
@@ -1007,7 +987,7 @@ def main():
         for rel in stale:
             print("out of date: " + rel)
         return 1 if stale else 0
-    print("chargen: wrote %d file(s)" % len(stale))
+    print("chargen: %d file(s) written or removed" % len(stale))
     return 0
 
 
