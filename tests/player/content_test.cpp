@@ -1,7 +1,6 @@
 // The runner's content in assets/: the chick character, the runner, the road piece and the brick.
 #include "player/character.h"
 #include "player/player.h"
-#include "player/runner_fixture.h"
 
 #include "platform/anim/animator.h"
 #include "platform/physics/box_collider.h"
@@ -20,7 +19,10 @@ namespace {
 
 class RunnerContent : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Resources::SetRoot(BRICK_ASSETS_DIR); }
+  void SetUp() override {
+    engine::Resources::SetRoot(BRICK_ASSETS_DIR);
+    scene_.layers().SetName(8, "Player");  // as the main scene names it
+  }
   engine::GameObject* Load(const char* path) {
     engine::TemplateRef t = engine::Resources::LoadTemplate(path);
     EXPECT_TRUE(t) << path;
@@ -55,11 +57,10 @@ TEST_F(RunnerContent, TheChickHasItsBasketRenderersAndFourMoves) {
 }
 
 TEST_F(RunnerContent, TheRunnerIsACapsuleStandingOnItsFeetWithItsCameraPoints) {
-  if (!runner_test::ContentTemplatesLoadable())
-    GTEST_SKIP() << "physics components cannot be named in templates yet";
   engine::GameObject* runner = Load("Player/Runner");
   ASSERT_NE(runner, nullptr);
   EXPECT_EQ(runner->tag(), "Player");
+  EXPECT_EQ(runner->layer(), 8);
   auto* player = runner->GetComponent<Player>();
   ASSERT_NE(player, nullptr);
   ASSERT_TRUE(player->body);
@@ -76,8 +77,6 @@ TEST_F(RunnerContent, TheRunnerIsACapsuleStandingOnItsFeetWithItsCameraPoints) {
 }
 
 TEST_F(RunnerContent, TheRoadPieceTopsAtTheFeetAndTheBrickIsAPickup) {
-  if (!runner_test::ContentTemplatesLoadable())
-    GTEST_SKIP() << "physics components cannot be named in templates yet";
   engine::GameObject* road = Load("Pieces/RoadPiece");
   ASSERT_NE(road, nullptr);
   EXPECT_EQ(road->tag(), "Road");

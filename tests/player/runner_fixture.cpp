@@ -12,13 +12,6 @@
 
 namespace brick::runner_test {
 
-void TestSolidBox::Awake() {
-  auto* box = gameObject().AddComponent<engine::BoxCollider>();
-  box->SetCenter(center);
-  box->SetSize(size);
-  box->SetTrigger(isTrigger);
-}
-
 namespace {
 
 constexpr const char* kCharacter = R"({
@@ -34,10 +27,10 @@ constexpr const char* kCharacterController = R"({
   "states": [{"name": "Idle"}]
 })";
 
-// As assets/Pieces/RoadPiece.json, with the box added by code.
+// As assets/Pieces/RoadPiece.json.
 constexpr const char* kRoadPiece = R"({
   "tag": "Road",
-  "components": [{"type": "RunnerTestSolidBox", "center": [0, -0.05, 0], "size": [1.6, 0.3, 0.6]}]
+  "components": [{"type": "BoxCollider", "center": [0, -0.05, 0], "size": [1.0, 0.3, 0.6]}]
 })";
 
 constexpr const char* kPile = R"({
@@ -133,12 +126,6 @@ engine::GameObject* RunnerFixture::Ground(const glm::vec3& center, const glm::ve
   return g;
 }
 
-bool ContentTemplatesLoadable() {
-  const engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
-  return registry.Find("BoxCollider") && registry.Find("CapsuleCollider") &&
-         registry.Find("Rigidbody");
-}
-
 void RunnerFixture::UseContent() {
   // Loaded templates stay valid when the folder changes back.
   std::string tests = engine::Resources::root();
@@ -216,10 +203,3 @@ engine::Collision RunnerFixture::CollisionWith(engine::Collider* other, const gl
 }
 
 }  // namespace brick::runner_test
-
-ENGINE_REGISTER_COMPONENT(brick::runner_test::TestSolidBox, "RunnerTestSolidBox",
-                          [](engine::FieldSet<brick::runner_test::TestSolidBox>& f) {
-                            f.Field("center", &brick::runner_test::TestSolidBox::center);
-                            f.Field("size", &brick::runner_test::TestSolidBox::size);
-                            f.Field("isTrigger", &brick::runner_test::TestSolidBox::isTrigger);
-                          });

@@ -32,28 +32,14 @@
 namespace brick::runner_test {
 
 // The runner's shape and tuning as assets/Player/Runner.json sets them (the test road piece
-// copies assets/Pieces/RoadPiece.json's box), and the main scene's road time.
+// copies assets/Pieces/RoadPiece.json), and the main scene's road time.
 inline constexpr float kRunnerRadius = 0.35f;
 inline constexpr float kRunnerHeight = 1.2f;
 inline constexpr float kMoveSpeed = 6.0f;
 inline constexpr float kBlockDeltaTime = 0.08f;
-inline constexpr float kRoadTime = 1.0f;
+inline constexpr float kRoadTime = 2.0f;
 
 inline constexpr float kFrame = engine::PhysicsWorld::kFixedStep;
-
-// A box collider set from a template, standing in for the road piece's own BoxCollider in the
-// test templates (physics components are added by code here).
-class TestSolidBox : public engine::Component {
- public:
-  glm::vec3 center{0.0f};
-  glm::vec3 size{1.0f};
-  bool isTrigger = false;
-  void Awake() override;
-};
-
-// Whether the game's own runner and road piece templates can be loaded: their physics
-// components must be known to templates.
-bool ContentTemplatesLoadable();
 
 class RunnerFixture : public FreshSave {
  protected:
