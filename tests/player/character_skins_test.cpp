@@ -143,8 +143,16 @@ TEST_P(CharacterSkins, TheBasketSitsBehindWithItsAxesAcrossUpAndBackwards) {
   EXPECT_NEAR(basket.forward().z, -1.0f, 1e-4f);
   EXPECT_NEAR(glm::length(basket.lossyScale()), glm::length(glm::vec3(1.0f)), 1e-4f);
 
-  // The first layer of the stack lies over the basket's own mesh: inside its footprint and
-  // clear of the character's body in front of it.
+  // The first layer of carried bricks (the loose brick at the carried scale) lies inside the
+  // basket's own mesh, resting on its floor.
+  engine::TemplateRef brickTemplate = engine::Resources::LoadTemplate("Pieces/Brick");
+  ASSERT_TRUE(brickTemplate);
+  engine::GameObject* brick = engine::Instantiate(scene, brickTemplate);
+  Bounds brickBox;
+  for (const engine::MeshVertex& v : brick->GetComponent<engine::MeshFilter>()->mesh->vertices)
+    brickBox.Add(v.position * glm::vec3(0.12f, 0.3f, 0.3f));
+  const glm::vec3 half = brickBox.size() * 0.5f;
+
   const int w = character->BasketWidth, h = character->BasketHeight;
   auto* filter = character->Basket->GetComponent<engine::MeshFilter>();
   ASSERT_TRUE(filter && filter->mesh) << "the basket shows an open crate or bag";
@@ -154,13 +162,13 @@ TEST_P(CharacterSkins, TheBasketSitsBehindWithItsAxesAcrossUpAndBackwards) {
     for (int row : {0, h - 1}) {
       float x = (1.0f - static_cast<float>(w)) * 0.3f * 0.5f + static_cast<float>(column) * 0.3f;
       float z = static_cast<float>(row) * 0.25f - 0.1f;
-      EXPECT_GT(x - 0.096f, crate.min.x);
-      EXPECT_LT(x + 0.096f, crate.max.x);
-      EXPECT_GT(z - 0.09f, crate.min.z);
-      EXPECT_LT(z + 0.09f, crate.max.z);
+      EXPECT_GT(x - half.x, crate.min.x);
+      EXPECT_LT(x + half.x, crate.max.x);
+      EXPECT_GT(z - half.z, crate.min.z);
+      EXPECT_LT(z + half.z, crate.max.z);
     }
   }
-  EXPECT_LE(crate.min.y, -0.03f) << "the bricks rest on the basket, not in the air";
+  EXPECT_LE(crate.min.y, -half.y) << "the bricks rest on the basket, not in the air";
 }
 
 TEST_P(CharacterSkins, EveryMovementPlaysItsOwnMove) {

@@ -78,8 +78,10 @@ def limb_pair(name, x, y, z, parts, role, children_of=None, rot=(0, 0, 0)):
 
 # ---------------------------------------------------------------------------------------------
 # Baskets: the open crate or bag below the brick stack, in the basket's own axes (z backwards).
-# Bricks sit with their centres at y = 0 (0.06 thick), columns 0.3 apart centred on x = 0, rows
-# at z = -0.1 + 0.25 k.
+# Carried bricks sit with their centres at y = 0 (0.09 thick at the nominal brick size), columns
+# 0.3 apart centred on x = 0, rows at z = -0.1 + 0.25 k; the floors lie just under them.
+
+FLOOR = -0.045
 
 
 def crate(width, rows, wall=0.14, lip="#ffffff"):
@@ -88,14 +90,15 @@ def crate(width, rows, wall=0.14, lip="#ffffff"):
     d = z1 - z0
     zc = (z0 + z1) / 2
     t = 0.04
+    base = FLOOR - t / 2
     return [
-        shape("box", (w, t, d), (0, -0.05, zc)),
-        shape("box", (w, wall, t), (0, -0.05 + wall / 2, z0)),
-        shape("box", (w, wall, t), (0, -0.05 + wall / 2, z1)),
-        shape("box", (t, wall, d), (-w / 2, -0.05 + wall / 2, zc)),
-        shape("box", (t, wall, d), (w / 2, -0.05 + wall / 2, zc)),
-        shape("box", (w + 0.02, 0.03, t + 0.02), (0, -0.05 + wall, z1), color=lip),
-        shape("box", (w + 0.02, 0.03, t + 0.02), (0, -0.05 + wall, z0), color=lip),
+        shape("box", (w, t, d), (0, base, zc)),
+        shape("box", (w, wall, t), (0, base + wall / 2, z0)),
+        shape("box", (w, wall, t), (0, base + wall / 2, z1)),
+        shape("box", (t, wall, d), (-w / 2, base + wall / 2, zc)),
+        shape("box", (t, wall, d), (w / 2, base + wall / 2, zc)),
+        shape("box", (w + 0.02, 0.03, t + 0.02), (0, base + wall, z1), color=lip),
+        shape("box", (w + 0.02, 0.03, t + 0.02), (0, base + wall, z0), color=lip),
     ]
 
 
@@ -105,7 +108,7 @@ def backpack(width, rows):
     d = 0.25 * (rows - 1) + 0.34
     zc = 0.25 * (rows - 1) / 2 - 0.1 + 0.02
     return [
-        shape("roundedBox", (w, 0.42, d), (0, -0.26, zc), bevel=0.1),
+        shape("roundedBox", (w, 0.42, d), (0, FLOOR - 0.21, zc), bevel=0.1),
         shape("roundedBox", (w * 0.7, 0.2, 0.08), (0, -0.3, zc + d / 2 + 0.02), bevel=0.04,
               color="#dddddd"),
         shape("box", (w, 0.12, 0.03), (0, 0.0, zc - d / 2)),
@@ -121,8 +124,8 @@ def sack(width, rows):
     d = 0.25 * (rows - 1) + 0.45
     zc = 0.25 * (rows - 1) / 2 - 0.1 + 0.02
     return [
-        shape("sphere", (w, 0.7, d), (0, -0.33, zc)),
-        shape("cylinder", (w * 0.85, 0.08, d * 0.85), (0, -0.04, zc)),
+        shape("sphere", (w, 0.7, d), (0, FLOOR - 0.35, zc)),
+        shape("cylinder", (w * 0.85, 0.08, d * 0.85), (0, FLOOR - 0.04, zc)),
         shape("torus", (w * 0.88, 0.06, d * 0.88), (0, 0.0, zc), color="#c89a48"),
     ]
 
