@@ -54,7 +54,7 @@ class Node:
     """
 
     def __init__(self, name, pos=(0, 0, 0), rot=(0, 0, 0), mesh=None, parts=None, role=None,
-                 render="body", children=(), normals=None):
+                 render="body", children=()):
         self.name = name
         self.pos = pos
         self.rot = rot
@@ -63,7 +63,6 @@ class Node:
         self.role = role
         self.render = render
         self.children = list(children)
-        self.normals = normals
 
 
 def limb_pair(name, x, y, z, parts, role, children_of=None, rot=(0, 0, 0)):
@@ -134,11 +133,11 @@ def sack(width, rows):
 # Faces
 
 
-def eye(r=0.1, pupil=0.6, forward=1.0):
+def eye(r=0.1, pupil=0.6):
     """A white eye with a black pupil looking forward (+z), centred on its node."""
     return [
         shape("sphere", (r, r * 1.15, r * 0.6), color=WHITE),
-        shape("sphere", (r * pupil, r * pupil * 1.2, r * 0.4), (0, -r * 0.05, r * 0.2 * forward),
+        shape("sphere", (r * pupil, r * pupil * 1.2, r * 0.4), (0, -r * 0.05, r * 0.2),
               color=BLACK),
         shape("sphere", (r * 0.22, r * 0.22, r * 0.15), (r * 0.12, r * 0.2, r * 0.33),
               color=WHITE),
@@ -673,16 +672,21 @@ def swing(path, base, axis, amp, period, phase=0.0, steps=2):
     return track(path, "rotation", keys)
 
 
-def spin(path, period, axis=1, sign=1):
+def spin(path, period, axis=1):
+    """One full turn per period about `axis`, in steps of 120 degrees (rotation keys turn the
+    short way)."""
     keys = []
     for i in range(4):
         v = [0, 0, 0]
-        v[axis] = sign * 120 * i
+        v[axis] = 120 * i
         keys.append((period * i / 3, v))
     return track(path, "rotation", keys, "linear")
 
 
-def rig_of(kind, nodes):
+def rig_of(nodes):
+    """The swinging parts a kind has: left/right pairs and single parts, with their paths
+    below the animator and their rest rotations."""
+
     def find(name, items, prefix="Model"):
         for n in items:
             path = prefix + "/" + n.name
@@ -712,7 +716,7 @@ def add(v, d):
 
 
 def controller(kind, nodes):
-    pairs, singles = rig_of(kind, nodes)
+    pairs, singles = rig_of(nodes)
     arms = pairs.get("Arm") or pairs.get("Wing")
     legs = pairs.get("Leg") or pairs.get("Foot")
     rider = kind.rig == "rider"
@@ -893,7 +897,7 @@ def meshes(kind, nodes):
     for _, n in walk(nodes):
         if not n.mesh:
             continue
-        data = {"normals": n.normals or "smooth", "parts": n.parts}
+        data = {"normals": "smooth", "parts": n.parts}
         name = "%s_%s" % (kind.name, n.mesh)
         if name in out and out[name] != data:
             raise SystemExit("chargen: two different meshes named " + name)
@@ -901,26 +905,27 @@ def meshes(kind, nodes):
     return out
 
 
+def holds_objects(value):
+    return isinstance(value, list) and any(isinstance(v, dict) for v in value)
+
+
 def dump(value, indent=0):
-    """JSON with one mesh part, key or track per line: readable and diff-friendly."""
+    """JSON with one mesh part, key or track per line: readable and diff-friendly. A value fits
+    on one line when it is short and holds no list of objects."""
     pad = "  " * indent
+    flat = json.dumps(value, ensure_ascii=False)
     if isinstance(value, dict):
-        flat = json.dumps(value, ensure_ascii=False)
-        if len(flat) + len(pad) <= 100 and not any(isinstance(v, (dict, list)) and v and
-                                                    isinstance(v, list) and
-                                                    isinstance(v[0], dict)
-                                                    for v in value.values()):
+        if len(flat) + len(pad) <= 100 and not any(holds_objects(v) for v in value.values()):
             return flat
-        items = ['%s  %s: %s' % (pad, json.dumps(k), dump(v, indent + 1))
+        items = ["%s  %s: %s" % (pad, json.dumps(k), dump(v, indent + 1))
                  for k, v in value.items()]
         return "{\n" + ",\n".join(items) + "\n" + pad + "}"
     if isinstance(value, list):
-        flat = json.dumps(value, ensure_ascii=False)
-        if len(flat) + len(pad) <= 100 and not any(isinstance(v, dict) for v in value):
+        if len(flat) + len(pad) <= 100 and not holds_objects(value):
             return flat
         items = [pad + "  " + dump(v, indent + 1) for v in value]
         return "[\n" + ",\n".join(items) + "\n" + pad + "]"
-    return json.dumps(value, ensure_ascii=False)
+    return flat
 
 
 def files():
