@@ -210,7 +210,9 @@ class Course:
             dx, dz = HEADINGS[heading]
             if op.kind == "run":
                 if block is None:
-                    back = 2.0 if i == 0 else (W / 2 if turned else 0.0)
+                    # The first block reaches 2 back behind the start; after a turn a block starts
+                    # past the corner square, which the block before it covers.
+                    back = -2.0 if i == 0 else (W / 2 if turned else 0.0)
                     start = (pos[0] + dx * back, top, pos[2] + dz * back)
                     block = {"start": start, "top": top, "bottom": bottom, "heading": heading,
                              "rail_start": 0.0, "cross_start": i == 0}
@@ -497,7 +499,20 @@ class Course:
         wx, wz = (W / 2 if hx == 0 else 0.0), (W / 2 if hz == 0 else 0.0)
         return ((min(x0, x1) - wx, min(z0, z1) - wz), (max(x0, x1) + wx, max(z0, z1) + wz))
 
+    def _check_points(self):
+        for i, p in enumerate(self.points):
+            on = [f for f in self.floors if abs(f["top"] - p[1]) < 1e-6 and
+                  self._inside(self._floor_box(f), p)]
+            if not on:
+                self._fail("course point %d (%.1f, %.1f, %.1f) is not on a floor" % ((i,) + p))
+
+    @staticmethod
+    def _inside(box, p):
+        (x0, z0), (x1, z1) = box
+        return x0 - 1e-6 <= p[0] <= x1 + 1e-6 and z0 - 1e-6 <= p[2] <= z1 + 1e-6
+
     def _check(self):
+        self._check_points()
         if not 5 <= self.end_flower <= 10:
             self._fail("endFlower %d is outside 5..10" % self.end_flower)
         if len(self.points) < 2:
