@@ -2,12 +2,13 @@
 // autoplay bot.
 #include "data/economy_tables.h"
 #include "data/prefs_command.h"
+#include "game/game_session.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
-#include "platform/resources/main_scene.h"
 #include "platform/scene/scene.h"
+#include "platform/sdk/analytics_command.h"
 
 #include <iostream>
 
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "Usage: brickrun [options]\n"
     "       brickrun tables economy\n"
     "       brickrun prefs list|get KEY|set KEY VALUE|reset [--data-dir D]\n"
+    "       brickrun analytics [--json] [--data-dir D]\n"
     "\n"
     "Plays Brick Runner in a window. Hold the left mouse button, a touch or Space to lay\n"
     "bricks and climb; release to fall.\n"
@@ -40,6 +42,7 @@ struct Options {
   long frames = 600;
   double fps = 60.0;
   std::string dataDir;
+  bool json = false;
   std::vector<std::string> command;  // words that are not options: a tool and its arguments
 };
 
@@ -80,6 +83,8 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       opt.dataDir = v;
+    } else if (a == "--json") {
+      opt.json = true;
     } else if (a.starts_with("--")) {
       std::fprintf(stderr, "brickrun: unknown option '%s' (see --help)\n", argv[i]);
       return false;
@@ -107,19 +112,25 @@ int RunTool(const Options& opt) {
     OpenSavedProgress(opt);
     return brick::RunPrefsCommand(args, std::cout, std::cerr);
   }
+  if (tool == "analytics") {
+    if (opt.json) args.push_back("--json");
+    return engine::RunAnalyticsCommand(args, engine::ResolveDataFolder(opt.dataDir), std::cout,
+                                       std::cerr);
+  }
   std::fprintf(stderr, "brickrun: unknown command '%s' (see --help)\n", tool.c_str());
   return 2;
 }
 
 int RunHeadless(const Options& opt) {
-  OpenSavedProgress(opt);
-  engine::Scene scene;
-  if (!engine::LoadMainScene(scene)) {
+  brick::GameSession::Settings settings;
+  settings.dataFolder = engine::ResolveDataFolder(opt.dataDir);
+  std::unique_ptr<brick::GameSession> session = brick::GameSession::Start(settings);
+  if (!session) {
     std::fputs("brickrun: the main scene failed to load (errors above)\n", stderr);
     return 1;
   }
   float dt = static_cast<float>(1.0 / opt.fps);
-  for (long f = 0; f < opt.frames; ++f) scene.Step(dt);
+  for (long f = 0; f < opt.frames; ++f) session->Step(dt);
   return 0;
 }
 

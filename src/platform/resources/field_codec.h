@@ -27,6 +27,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <glm/vector_relational.hpp>
 #include <nlohmann/json.hpp>
 
 #include <concepts>
@@ -122,6 +123,20 @@ template <>
 struct FieldCodec<glm::vec3> : CopyCodec<glm::vec3> {
   static bool Read(const nlohmann::json& value, glm::vec3& out, FieldReader& reader) {
     return ReadNumbers(value, &out.x, 3, 3, reader);
+  }
+};
+
+// Three flags, one per axis: [true, false, true].
+template <>
+struct FieldCodec<glm::bvec3> : CopyCodec<glm::bvec3> {
+  static bool Read(const nlohmann::json& value, glm::bvec3& out, FieldReader& reader) {
+    if (!value.is_array() || value.size() != 3)
+      return ReportExpected(reader, "an array of 3 flags", value);
+    for (size_t i = 0; i < 3; ++i) {
+      if (!value[i].is_boolean()) return ReportExpected(reader, "an array of 3 flags", value);
+      out[static_cast<glm::length_t>(i)] = value[i].get<bool>();
+    }
+    return true;
   }
 };
 

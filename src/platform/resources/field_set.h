@@ -14,6 +14,7 @@
 #include <concepts>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,23 @@ class MemberAssignment final : public Assignment {
   M B::*member_;
 };
 
+// The prepared value of a property of a component of type T, written through its setter.
+template <class T, class B, class V>
+class SetterAssignment final : public Assignment {
+ public:
+  using Value = std::remove_cvref_t<V>;
+  explicit SetterAssignment(void (B::*setter)(V)) : setter_(setter) {}
+  void Apply(Component& target, const InstanceView& instance) const override {
+    Value v{};
+    FieldCodec<Value>::Write(value, v, instance);
+    (static_cast<T&>(target).*setter_)(std::move(v));
+  }
+  typename FieldCodec<Value>::Prepared value{};
+
+ private:
+  void (B::*setter_)(V);
+};
+
 // T is a component type (a class derived from Component); it may still be incomplete where
 // FieldSet<T> is named, so that a class can declare a function taking its own FieldSet.
 template <class T>
@@ -49,6 +67,23 @@ class FieldSet {
                          FieldReader& reader) -> std::shared_ptr<const Assignment> {
       auto assignment = std::make_shared<MemberAssignment<T, B, M>>(member);
       if (!FieldCodec<M>::Read(value, assignment->value, reader)) return nullptr;
+      return assignment;
+    };
+    fields_.push_back(FieldInfo{std::move(name), std::move(read)});
+    return *this;
+  }
+
+  // Templates may set a property under `name`; its value goes through `setter`, for components
+  // that must react to a change (a rect transform lays itself out again).
+  template <class B, class V>
+  requires std::derived_from<T, B> FieldSet& Property(std::string name, void (B::*setter)(V)) {
+    using Value = std::remove_cvref_t<V>;
+    static_assert(TemplateFieldType<Value>,
+                  "this property type cannot be set from templates: see field_codec.h");
+    auto read = [setter](const nlohmann::json& value,
+                         FieldReader& reader) -> std::shared_ptr<const Assignment> {
+      auto assignment = std::make_shared<SetterAssignment<T, B, V>>(setter);
+      if (!FieldCodec<Value>::Read(value, assignment->value, reader)) return nullptr;
       return assignment;
     };
     fields_.push_back(FieldInfo{std::move(name), std::move(read)});

@@ -3,6 +3,7 @@
 #include "platform/anim/animator_system.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/render_settings.h"
 #include "platform/tween/tween_manager.h"
 
 #include <algorithm>
@@ -13,7 +14,8 @@ Scene::Scene()
     : random_(std::make_unique<Pcg32>()),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       tweens_(std::make_unique<TweenManager>(*this)),
-      animators_(std::make_unique<AnimatorSystem>(*this)) {}
+      animators_(std::make_unique<AnimatorSystem>(*this)),
+      renderSettings_(std::make_unique<RenderSettings>()) {}
 
 Scene::~Scene() {
   // Components unregister from the services in OnDestroy, so objects go first.

@@ -35,6 +35,7 @@ namespace engine {
 class PhysicsWorld;
 class TweenManager;
 class AnimatorSystem;
+class RenderSettings;
 
 class Scene {
  public:
@@ -90,6 +91,9 @@ class Scene {
   PhysicsWorld& physics() { return *physics_; }
   TweenManager& tweens() { return *tweens_; }
   AnimatorSystem& animators() { return *animators_; }
+  // Sky, ambient light and fog, and the live renderers, cameras, lights and labels.
+  RenderSettings& renderSettings() { return *renderSettings_; }
+  const RenderSettings& renderSettings() const { return *renderSettings_; }
 
   // Size of the screen (window or headless view) in pixels.
   glm::ivec2 screenSize() const { return screenSize_; }
@@ -117,6 +121,7 @@ class Scene {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<AnimatorSystem> animators_;
+  std::unique_ptr<RenderSettings> renderSettings_;
 
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> components_;    // every live component, creation order

@@ -12,7 +12,7 @@
 //   MatchHeight fix one axis instead.
 // - Layout: setters lay out at once (see RectTransform). ForceLayout() re-reads the screen size
 //   and lays out the whole tree; the EventSystem calls it before each pointer pass (frame step
-//   4) and CollectDrawList before collecting, so a resize or a reparenting never reaches a
+//   4) and CollectWidgetDrawList before collecting, so a resize or a reparenting never reaches a
 //   raycast or a draw unlaid.
 // - Awake adds a RectTransform and an EventSystem to the canvas object if they are missing.
 //

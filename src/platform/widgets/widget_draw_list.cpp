@@ -1,4 +1,4 @@
-#include "platform/widgets/draw_list.h"
+#include "platform/widgets/widget_draw_list.h"
 
 #include "platform/scene/game_object.h"
 #include "platform/widgets/button.h"
@@ -15,8 +15,8 @@ glm::vec4 TintedColor(const Widget& widget) {
   return widget.color;
 }
 
-DrawItem MakeItem(const Canvas::Visit& v, const Rect& screenRect) {
-  DrawItem item{.kind = v.widget.kind(),
+WidgetDrawItem MakeItem(const Canvas::Visit& v, const Rect& screenRect) {
+  WidgetDrawItem item{.kind = v.widget.kind(),
                 .widget = &v.widget,
                 .rect = screenRect,
                 .pixelScale = v.rect.transform().lossyScale().y,
@@ -35,8 +35,8 @@ DrawItem MakeItem(const Canvas::Visit& v, const Rect& screenRect) {
 
 }  // namespace
 
-std::vector<DrawItem> CollectDrawList(Canvas& canvas) {
-  std::vector<DrawItem> items;
+std::vector<WidgetDrawItem> CollectWidgetDrawList(Canvas& canvas) {
+  std::vector<WidgetDrawItem> items;
   canvas.ForEachWidget([&](const Canvas::Visit& v) {
     Rect screenRect = v.rect.WorldRect();
     if (v.clipped) {

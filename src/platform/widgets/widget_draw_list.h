@@ -19,7 +19,7 @@ namespace engine {
 
 class Canvas;
 
-struct DrawItem {
+struct WidgetDrawItem {
   WidgetKind kind;
   // The Text or Image (by `kind`) for the fields not copied here: font, sprite, fill method.
   const Widget* widget;
@@ -39,6 +39,6 @@ struct DrawItem {
 };
 
 // Lays the canvas out and lists its visible widgets. Widgets masked out entirely are left out.
-std::vector<DrawItem> CollectDrawList(Canvas& canvas);
+std::vector<WidgetDrawItem> CollectWidgetDrawList(Canvas& canvas);
 
 }  // namespace engine

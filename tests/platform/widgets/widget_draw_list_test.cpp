@@ -1,4 +1,4 @@
-#include "platform/widgets/draw_list.h"
+#include "platform/widgets/widget_draw_list.h"
 
 #include "platform/widgets/text.h"
 #include "platform/widgets/ui_fixture.h"
@@ -14,20 +14,20 @@ namespace {
 using testing::Centered;
 using testing::UiFixture;
 
-std::vector<std::string> Names(const std::vector<DrawItem>& items) {
+std::vector<std::string> Names(const std::vector<WidgetDrawItem>& items) {
   std::vector<std::string> names;
-  for (const DrawItem& item : items) names.push_back(item.widget->gameObject().name());
+  for (const WidgetDrawItem& item : items) names.push_back(item.widget->gameObject().name());
   return names;
 }
 
-const DrawItem& Item(const std::vector<DrawItem>& items, const std::string& name) {
-  for (const DrawItem& item : items)
+const WidgetDrawItem& Item(const std::vector<WidgetDrawItem>& items, const std::string& name) {
+  for (const WidgetDrawItem& item : items)
     if (item.widget->gameObject().name() == name) return item;
   ADD_FAILURE() << name << " is not drawn";
   return items.front();
 }
 
-TEST(DrawList, ListsVisibleWidgetsInDrawingOrderWithTheirScreenRects) {
+TEST(WidgetDrawList, ListsVisibleWidgetsInDrawingOrderWithTheirScreenRects) {
   UiFixture ui({540, 960});  // half scale
   GameObject& root = ui.canvasObject();
   auto* bg = ui.Add<Image>(root, "bg", testing::Stretched());
@@ -46,10 +46,10 @@ TEST(DrawList, ListsVisibleWidgetsInDrawingOrderWithTheirScreenRects) {
   button->interactable = false;
   ui.Add<Text>(button->gameObject(), "btnLabel", Centered({0, 0}, {300, 100}))->text = "X3";
 
-  std::vector<DrawItem> items = CollectDrawList(*ui.canvas);
+  std::vector<WidgetDrawItem> items = CollectWidgetDrawList(*ui.canvas);
   EXPECT_EQ(Names(items), (std::vector<std::string>{"bg", "bar", "label", "btn", "btnLabel"}));
 
-  const DrawItem& barItem = Item(items, "bar");
+  const WidgetDrawItem& barItem = Item(items, "bar");
   EXPECT_EQ(barItem.kind, WidgetKind::Image);
   EXPECT_EQ(barItem.rect, (Rect{120, 470, 300, 20}));
   EXPECT_FLOAT_EQ(barItem.pixelScale, 0.5f);
@@ -64,13 +64,13 @@ TEST(DrawList, ListsVisibleWidgetsInDrawingOrderWithTheirScreenRects) {
   EXPECT_EQ(Item(items, "btnLabel").color, glm::vec4(1, 1, 1, 1));
 }
 
-TEST(DrawList, ScrollItemsAreCutToTheViewportAndHiddenOnesLeftOut) {
+TEST(WidgetDrawList, ScrollItemsAreCutToTheViewportAndHiddenOnesLeftOut) {
   UiFixture ui({540, 960});
   UiFixture::ScrollList list = ui.AddScrollList(6);
   list.view->SetNormalizedPosition({100.0f / 600.0f, 0});  // items 0 and 3 half shown
-  std::vector<DrawItem> items = CollectDrawList(*ui.canvas);
+  std::vector<WidgetDrawItem> items = CollectWidgetDrawList(*ui.canvas);
   EXPECT_EQ(Names(items), (std::vector<std::string>{"item0", "item1", "item2", "item3"}));
-  for (const DrawItem& item : items) {
+  for (const WidgetDrawItem& item : items) {
     EXPECT_TRUE(item.clipped);
     EXPECT_EQ(item.clip, (Rect{120, 430, 300, 100}));
   }

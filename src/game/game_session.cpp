@@ -1,0 +1,57 @@
+#include "game/game_session.h"
+
+#include "platform/log/log.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/prefs/prefs.h"
+#include "platform/resources/main_scene.h"
+#include "platform/sdk/desktop_native_bridge.h"
+#include "platform/sdk/local_ad_sdk.h"
+#include "platform/sdk/local_analytics_sdk.h"
+#include "platform/sdk/sdk_services.h"
+
+namespace brick {
+
+std::unique_ptr<GameSession> GameSession::Start(const Settings& settings) {
+  std::unique_ptr<GameSession> session(new GameSession());
+  session->scene_ = std::make_unique<engine::Scene>();
+  engine::Scene* scene = session->scene_.get();
+  scene->SetRandom(std::make_unique<engine::Pcg32>(settings.seed));
+
+  std::function<double()> clock = settings.clock;
+  if (!clock) clock = [scene] { return scene->time().time(); };
+  if (settings.dataFolder.empty()) {
+    engine::Prefs::Use(nullptr);
+    engine::SdkServices::UseAnalytics(
+        engine::LocalAnalyticsSdk::CreateInMemory(clock, settings.seed));
+  } else {
+    engine::Prefs::Use(engine::PreferenceStore::OpenInFolder(settings.dataFolder));
+    engine::SdkServices::UseAnalytics(
+        engine::LocalAnalyticsSdk::OpenInFolder(settings.dataFolder, clock, settings.seed));
+  }
+  engine::LocalAdSdkSettings adSettings;
+  adSettings.seed = settings.seed;
+  session->ads_ = engine::LocalAdSdk::Create(adSettings);
+  engine::SdkServices::UseAds(session->ads_);
+  engine::SdkServices::UseNative(std::make_shared<engine::DesktopNativeBridge>());
+
+  if (!engine::LoadMainScene(*scene)) {
+    engine::log::Error("the main scene failed to load");
+    return nullptr;
+  }
+  return session;
+}
+
+GameSession::~GameSession() {
+  // The scene goes first: its components still talk to the SDKs while they are destroyed.
+  scene_.reset();
+  engine::SdkServices::UseAds(nullptr);
+  engine::SdkServices::UseAnalytics(nullptr);
+  engine::SdkServices::UseNative(nullptr);
+}
+
+void GameSession::Step(float dt) {
+  scene_->Step(dt);
+  ads_->Advance(scene_->time().deltaTime());
+}
+
+}  // namespace brick

@@ -1,0 +1,44 @@
+// Internal to the physics module: Bullet shapes built from collider geometry, and conversions
+// between GLM and Bullet values. Only the module's sources include this header.
+#pragma once
+
+#include "platform/physics/collider.h"
+
+#include <btBulletCollisionCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <string_view>
+
+namespace engine::detail {
+
+inline btVector3 ToBt(const glm::vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+  return glm::vec3(v.x(), v.y(), v.z());
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+  return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+// A shape built for one collider at one scale.
+struct BuiltShape {
+  std::unique_ptr<btCollisionShape> shape;  // null: the geometry could not be built
+  // Where the shape's origin sits in the object's local space, before scale: the box or capsule
+  // centre, or the middle of the hull's bounds.
+  glm::vec3 offset{0.0f};
+  // Volume in cubic world units, to weigh colliders when finding a body's centre of mass.
+  float volume = 0.0f;
+};
+
+// Builds the shape of `geometry` under the lossy scale `scale`. `owner` names the object in
+// error lines.
+BuiltShape BuildShape(const ColliderGeometry& geometry, const glm::vec3& scale,
+                      std::string_view owner);
+
+}  // namespace engine::detail

@@ -1,0 +1,751 @@
+#include "platform/physics/bullet_world.h"
+
+#include "platform/log/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+namespace {
+
+// Bullet multiplies the friction of the two sides: 0.6 for every pair.
+constexpr float kFriction = 0.7746f;
+// Inertia factor (kg m² per kg) of a body without solid colliders: a ball of half a unit.
+constexpr float kBareInertia = 0.1f;
+
+// Drag divides the velocity by (1 + drag × step) each step; Bullet multiplies it by
+// (1 - damping) to the power of the step.
+float BulletDamping(float drag) {
+  float perStep = 1.0f / (1.0f + drag * PhysicsWorld::kFixedStep);
+  return 1.0f - std::pow(perStep, 1.0f / PhysicsWorld::kFixedStep);
+}
+
+btVector3 FreeAxes(glm::bvec3 frozen) {
+  return btVector3(frozen.x ? 0.0f : 1.0f, frozen.y ? 0.0f : 1.0f, frozen.z ? 0.0f : 1.0f);
+}
+
+const ObjectInfo* InfoOf(const btCollisionObject* object) {
+  return static_cast<const ObjectInfo*>(object->getUserPointer());
+}
+
+const ObjectInfo* InfoOf(const btBroadphaseProxy* proxy) {
+  return InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// The collider that a contact point on `info`'s object touched; `index` is the compound child.
+ColliderRecord* ColliderAt(const ObjectInfo& info, int index) {
+  if (info.collider) return info.collider;
+  if (!info.body) return nullptr;
+  const std::vector<ColliderRecord*>& solids = info.body->solids;
+  if (!info.body->compound) return solids.empty() ? nullptr : solids.front();
+  return index >= 0 && static_cast<size_t>(index) < solids.size() ? solids[index] : nullptr;
+}
+
+glm::vec3 StartVelocity(const ColliderRecord& c) {
+  return c.body ? c.body->startVelocity : glm::vec3(0.0f);
+}
+
+btTransform PoseOf(const Transform& t) {
+  return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+int DepthOf(const GameObject& object) {
+  int depth = 0;
+  for (const GameObject* o = object.parent(); o; o = o->parent()) ++depth;
+  return depth;
+}
+
+template <class Record>
+Record* FindById(const std::vector<std::unique_ptr<Record>>& records, uint32_t id) {
+  auto it = std::lower_bound(
+      records.begin(), records.end(), id,
+      [](const std::unique_ptr<Record>& r, uint32_t value) { return r->id < value; });
+  return it != records.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+// Collects the colliders a query shape overlaps.
+class OverlapCallback : public btCollisionWorld::ContactResultCallback {
+ public:
+  OverlapCallback(const btCollisionObject& probe, uint32_t layerMask, bool includeTriggers)
+      : probe_(probe), layerMask_(layerMask), includeTriggers_(includeTriggers) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ObjectInfo* info = InfoOf(proxy);
+    if (!info || !info->solid) return false;
+    // A body's colliders are tested one by one as their points come in.
+    return !info->collider || Accepts(*info->collider);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int,
+                           int index0, const btCollisionObjectWrapper* w1, int,
+                           int index1) override {
+    if (point.getDistance() > 0.0f) return 0.0f;
+    bool probeFirst = w0->getCollisionObject() == &probe_;
+    const btCollisionObject* hit = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+    const ObjectInfo* info = InfoOf(hit);
+    ColliderRecord* c = info ? ColliderAt(*info, probeFirst ? index1 : index0) : nullptr;
+    if (c && Accepts(*c)) hits.push_back(c->id);
+    return 0.0f;
+  }
+
+  std::vector<uint32_t> hits;
+
+ private:
+  bool Accepts(const ColliderRecord& c) const {
+    return c.collider && ((layerMask_ >> c.layer) & 1u) && (includeTriggers_ || !c.trigger);
+  }
+
+  const btCollisionObject& probe_;
+  uint32_t layerMask_;
+  bool includeTriggers_;
+};
+
+}  // namespace
+
+bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                      btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+  if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+  const ObjectInfo* a = InfoOf(p0);
+  const ObjectInfo* b = InfoOf(p1);
+  if (!a || !b || !a->solid || !b->solid) return false;
+  if (a->bodyId != 0 && a->bodyId == b->bodyId) return false;
+  if (a->trigger || b->trigger) return a->bodyId != 0 || b->bodyId != 0;
+  return a->dynamic || b->dynamic;
+}
+
+BulletWorld::BulletWorld(Scene& scene)
+    : scene_(scene),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get())) {
+  world_->setGravity(btVector3(0.0f, PhysicsWorld::kGravityY, 0.0f));
+  // Static objects move only in Sync, which refreshes their bounds itself.
+  world_->setForceUpdateAllAabbs(false);
+  world_->getPairCache()->setOverlapFilterCallback(&filter_);
+  // With one friction direction Bullet leaves slow sliding across it undamped, and a resting
+  // capsule creeps sideways by a few millimetres a minute.
+  world_->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+}
+
+BulletWorld::~BulletWorld() {
+  for (auto& c : colliders_) {
+    if (c->collider) c->collider->record_ = nullptr;
+    if (c->inWorld) world_->removeCollisionObject(c->object.get());
+  }
+  for (auto& b : bodies_) {
+    if (b->rigidbody) b->rigidbody->record_ = nullptr;
+    if (b->inWorld) world_->removeRigidBody(b->body.get());
+  }
+}
+
+// --- Entering and leaving -------------------------------------------------------------------
+
+void BulletWorld::AddBody(Rigidbody& rb) {
+  if (rb.record_) return;
+  auto record = std::make_unique<BodyRecord>();
+  record->rigidbody = &rb;
+  record->id = nextId_++;
+  rb.record_ = record.get();
+  rb.settingsChanged_ = false;
+  bodies_.push_back(std::move(record));
+  copyOrderDirty_ = true;
+}
+
+void BulletWorld::RemoveBody(Rigidbody& rb) {
+  BodyRecord* b = rb.record_;
+  if (!b) return;
+  if (b->inWorld) {
+    world_->removeRigidBody(b->body.get());
+    b->inWorld = false;
+  }
+  // Its colliders turn static or join a body further up at the next sync.
+  for (ColliderRecord* c : b->attached) {
+    WakePartners(*c);
+    c->body = nullptr;
+    c->needsResolve = true;
+    c->structural = true;
+  }
+  b->attached.clear();
+  b->solids.clear();
+  b->rigidbody = nullptr;
+  rb.record_ = nullptr;
+  rb.velocitySet_ = false;
+  rb.angularVelocitySet_ = false;
+  rb.pendingImpulse_ = glm::vec3(0.0f);
+  rb.pendingVelocityChange_ = glm::vec3(0.0f);
+  anyDead_ = true;
+  copyOrderDirty_ = true;
+}
+
+void BulletWorld::AddCollider(Collider& collider) {
+  if (collider.record_) return;
+  auto record = std::make_unique<ColliderRecord>();
+  record->collider = &collider;
+  record->id = nextId_++;
+  collider.record_ = record.get();
+  collider.shapeChanged_ = false;
+  colliders_.push_back(std::move(record));
+}
+
+void BulletWorld::RemoveCollider(Collider& collider) {
+  ColliderRecord* c = collider.record_;
+  if (!c) return;
+  WakePartners(*c);
+  tracker_.Forget(c->id);
+  RemoveObject(*c);
+  if (c->body) {
+    auto& list = c->body->attached;
+    list.erase(std::find(list.begin(), list.end(), c));
+    // Until the body is rebuilt at the next sync its compound still holds this shape, which is
+    // freed only after that.
+    c->body->rebuild = true;
+    c->body = nullptr;
+  }
+  c->collider = nullptr;
+  collider.record_ = nullptr;
+  anyDead_ = true;
+}
+
+// --- Sync -----------------------------------------------------------------------------------
+
+void BulletWorld::Sync() {
+  RefreshLayerMatrix();
+  std::vector<GameObject*> freshRoots;
+  for (auto& b : bodies_) {
+    if (!b->rigidbody) continue;
+    if (b->fresh) {
+      freshRoots.push_back(&b->rigidbody->gameObject());
+      b->fresh = false;
+    }
+    CheckBody(*b);
+  }
+  for (auto& c : colliders_)
+    if (c->collider) CheckCollider(*c, freshRoots);
+  for (auto& b : bodies_)
+    if (b->rigidbody) UpdateBody(*b);
+  if (copyOrderDirty_) RebuildCopyOrder();
+  if (anyDead_) Compact();
+  retired_.clear();
+}
+
+void BulletWorld::RefreshLayerMatrix() {
+  std::array<uint32_t, 32> masks;
+  for (int i = 0; i < LayerTable::kCount; ++i) masks[i] = scene_.layers().CollisionMask(i);
+  if (layersRead_ && masks == layerMasks_) return;
+  layerMasks_ = masks;
+  if (layersRead_) {
+    // Bullet filters a pair when it forms: put everything in again.
+    for (auto& c : colliders_) c->structural = true;
+    for (auto& b : bodies_) b->rebuild = true;
+  }
+  layersRead_ = true;
+}
+
+void BulletWorld::CheckBody(BodyRecord& b) {
+  Rigidbody& rb = *b.rigidbody;
+  const Transform& t = rb.transform();
+  uint64_t stamp = t.hierarchyVersion();
+  if (stamp != b.stamp) {
+    b.stamp = stamp;
+    b.teleport = true;
+    glm::vec3 scale = t.lossyScale();
+    if (scale != b.scale) {
+      b.scale = scale;
+      for (ColliderRecord* c : b.attached) c->moved = true;
+    }
+    int depth = DepthOf(rb.gameObject());
+    if (depth != b.depth) {
+      b.depth = depth;
+      copyOrderDirty_ = true;
+    }
+  }
+  if (rb.settingsChanged_) {
+    rb.settingsChanged_ = false;
+    b.rebuild = true;
+  }
+  if (rb.gameObject().layer() != b.layer) b.rebuild = true;
+}
+
+void BulletWorld::CheckCollider(ColliderRecord& c, const std::vector<GameObject*>& freshRoots) {
+  Collider& collider = *c.collider;
+  GameObject& object = collider.gameObject();
+  if (CurrentStamp(c) != c.stamp) {
+    c.moved = true;
+    c.needsResolve = true;  // it may have been re-parented
+  }
+  for (size_t i = 0; i < freshRoots.size() && !c.needsResolve; ++i)
+    c.needsResolve = object.IsChildOf(*freshRoots[i]);
+  if (c.needsResolve) {
+    BodyRecord* body = ResolveBody(collider);
+    if (body != c.body) Reattach(c, body);
+    c.needsResolve = false;
+  }
+  if (collider.shapeChanged_) {
+    collider.shapeChanged_ = false;
+    c.rebuildShape = true;
+  }
+  if (collider.trigger_ != c.trigger || object.layer() != c.layer) c.structural = true;
+  if (c.rebuildShape || c.structural || c.moved) Place(c);
+}
+
+void BulletWorld::Reattach(ColliderRecord& c, BodyRecord* body) {
+  if (c.body) {
+    auto& list = c.body->attached;
+    list.erase(std::find(list.begin(), list.end(), &c));
+    c.body->rebuild = true;
+  }
+  c.body = body;
+  if (body) {
+    auto& list = body->attached;
+    auto at = std::upper_bound(list.begin(), list.end(), c.id,
+                               [](uint32_t id, const ColliderRecord* r) { return id < r->id; });
+    list.insert(at, &c);
+    body->rebuild = true;
+  }
+  c.structural = true;
+}
+
+void BulletWorld::Place(ColliderRecord& c) {
+  Collider& collider = *c.collider;
+  GameObject& object = collider.gameObject();
+  glm::vec3 scale = object.transform().lossyScale();
+  if (c.rebuildShape || scale != c.builtScale) {
+    // A compound or an object may still hold the old shape until this sync ends.
+    if (c.shape.shape) retired_.push_back(std::move(c.shape.shape));
+    c.shape = BuildShape(collider.geometry(), scale, object.name());
+    c.builtScale = scale;
+    c.rebuildShape = false;
+    c.structural = true;
+  }
+  bool wasSolidChild = c.body && !c.trigger;
+  c.trigger = collider.trigger_;
+  c.layer = object.layer();
+  if (c.body) {
+    btTransform pose = PoseInBody(c);
+    bool changed = !(pose == c.pose);
+    c.pose = pose;
+    if ((changed || c.structural) && (wasSolidChild || !c.trigger)) c.body->rebuild = true;
+  } else {
+    const Transform& t = object.transform();
+    c.pose = btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.shape.offset)));
+  }
+  PlaceOwnObject(c);
+  c.stamp = CurrentStamp(c);
+  c.moved = false;
+  c.structural = false;
+}
+
+void BulletWorld::PlaceOwnObject(ColliderRecord& c) {
+  bool ownObject = c.shape.shape && (!c.body || c.trigger);
+  if (!ownObject) {
+    RemoveObject(c);
+    return;
+  }
+  btTransform pose = c.body ? PoseOf(c.body->rigidbody->transform()) * c.pose : c.pose;
+  if (c.inWorld && !c.structural) {
+    c.object->setWorldTransform(pose);
+    world_->updateSingleAabb(c.object.get());
+    if (!c.body) WakePartners(c);
+    return;
+  }
+  RemoveObject(c);
+  if (!c.object) {
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setFriction(kFriction);
+    c.object->setUserPointer(&c.info);
+  }
+  c.object->setCollisionShape(c.shape.shape.get());
+  int flags = c.object->getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (!c.body) flags |= btCollisionObject::CF_STATIC_OBJECT;
+  if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  c.object->setCollisionFlags(flags);
+  c.object->setWorldTransform(pose);
+  // Static objects sleep so that Bullet leaves their bounds alone; triggers on a body never do.
+  c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  c.info = ObjectInfo{};
+  c.info.collider = &c;
+  c.info.bodyId = c.body ? c.body->id : 0;
+  c.info.trigger = c.trigger;
+  c.info.dynamic = c.body && !c.body->rigidbody->isKinematic();
+  AddObject(*c.object, c.layer);
+  c.inWorld = true;
+}
+
+void BulletWorld::UpdateBody(BodyRecord& b) {
+  if (b.rebuild) {
+    Rebuild(b);
+  } else if (b.teleport) {
+    Teleport(b);
+  } else if (b.triggerCount > 0 && b.body->isActive()) {
+    MoveTriggers(b);
+  }
+  b.teleport = false;
+}
+
+void BulletWorld::Rebuild(BodyRecord& b) {
+  Rigidbody& rb = *b.rigidbody;
+  if (b.inWorld) {
+    world_->removeRigidBody(b.body.get());
+    b.inWorld = false;
+  }
+  b.solids.clear();
+  b.triggerCount = 0;
+  for (ColliderRecord* c : b.attached) {
+    if (!c->shape.shape) continue;
+    if (c->trigger) {
+      ++b.triggerCount;
+    } else {
+      b.solids.push_back(c);
+    }
+  }
+  if (b.compound) retired_.push_back(std::move(b.compound));
+  btCollisionShape* shape = &emptyShape_;
+  b.comOffset.setIdentity();
+  if (b.solids.size() == 1) {
+    shape = b.solids[0]->shape.shape.get();
+    b.comOffset = b.solids[0]->pose;
+  } else if (b.solids.size() > 1) {
+    btVector3 weighted(0.0f, 0.0f, 0.0f);
+    btVector3 plain(0.0f, 0.0f, 0.0f);
+    float volume = 0.0f;
+    for (const ColliderRecord* c : b.solids) {
+      weighted += c->pose.getOrigin() * c->shape.volume;
+      plain += c->pose.getOrigin();
+      volume += c->shape.volume;
+    }
+    b.comOffset.setOrigin(volume > 0.0f ? weighted / volume
+                                        : plain / static_cast<float>(b.solids.size()));
+    btTransform toBody = b.comOffset.inverse();
+    b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+    for (const ColliderRecord* c : b.solids)
+      b.compound->addChildShape(toBody * c->pose, c->shape.shape.get());
+    shape = b.compound.get();
+  }
+  b.comOffsetInverse = b.comOffset.inverse();
+
+  bool kinematic = rb.isKinematic();
+  float mass = kinematic ? 0.0f : rb.mass();
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  if (!kinematic) {
+    if (b.solids.empty()) {
+      inertia.setValue(kBareInertia * mass, kBareInertia * mass, kBareInertia * mass);
+    } else {
+      shape->calculateLocalInertia(mass, inertia);
+    }
+  }
+  if (!b.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_friction = kFriction;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b.info);
+  } else {
+    b.body->setCollisionShape(shape);
+    b.body->setMassProps(mass, inertia);
+  }
+  btRigidBody& body = *b.body;
+  int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  body.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+  body.setFlags(BT_DISABLE_WORLD_GRAVITY);
+  bool gravity = rb.useGravity() && !kinematic;
+  body.setGravity(btVector3(0.0f, gravity ? PhysicsWorld::kGravityY : 0.0f, 0.0f));
+  body.setDamping(BulletDamping(rb.drag()), BulletDamping(rb.angularDrag()));
+  body.setLinearFactor(FreeAxes(rb.freezePosition()));
+  body.setAngularFactor(FreeAxes(rb.freezeRotation()));
+  body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+  btTransform pose = PoseOf(rb.transform()) * b.comOffset;
+  body.setCenterOfMassTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  body.setDeactivationTime(0.0f);
+
+  b.info = ObjectInfo{};
+  b.info.body = &b;
+  b.info.bodyId = b.id;
+  b.info.dynamic = !kinematic;
+  b.info.solid = !b.solids.empty();
+  b.layer = rb.gameObject().layer();
+  world_->addRigidBody(&body, static_cast<int>(1u << b.layer),
+                       static_cast<int>(layerMasks_[b.layer]));
+  b.inWorld = true;
+  b.rebuild = false;
+  for (ColliderRecord* c : b.attached) {
+    if (c->trigger) c->info.dynamic = !kinematic;
+    WakePartners(*c);
+  }
+  MoveTriggers(b);
+}
+
+void BulletWorld::Teleport(BodyRecord& b) {
+  btRigidBody& body = *b.body;
+  body.setCenterOfMassTransform(PoseOf(b.rigidbody->transform()) * b.comOffset);
+  if (!b.rigidbody->isKinematic()) body.activate(true);
+  world_->updateSingleAabb(&body);
+  for (const ColliderRecord* c : b.solids) WakePartners(*c);
+  MoveTriggers(b);
+}
+
+void BulletWorld::MoveTriggers(BodyRecord& b) {
+  if (b.triggerCount == 0) return;
+  btTransform objectPose = b.body->getWorldTransform() * b.comOffsetInverse;
+  for (ColliderRecord* c : b.attached) {
+    if (!c->trigger || !c->inWorld) continue;
+    c->object->setWorldTransform(objectPose * c->pose);
+    world_->updateSingleAabb(c->object.get());
+  }
+}
+
+void BulletWorld::RebuildCopyOrder() {
+  copyOrder_.clear();
+  for (auto& b : bodies_)
+    if (b->rigidbody) copyOrder_.push_back(b.get());
+  // Parents first: a child body's world pose is written after its parent's.
+  std::stable_sort(copyOrder_.begin(), copyOrder_.end(),
+                   [](const BodyRecord* l, const BodyRecord* r) { return l->depth < r->depth; });
+  copyOrderDirty_ = false;
+}
+
+void BulletWorld::Compact() {
+  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(),
+                                  [](const auto& c) { return !c->collider; }),
+                   colliders_.end());
+  bodies_.erase(
+      std::remove_if(bodies_.begin(), bodies_.end(), [](const auto& b) { return !b->rigidbody; }),
+      bodies_.end());
+  anyDead_ = false;
+}
+
+// --- Step -----------------------------------------------------------------------------------
+
+void BulletWorld::Step() {
+  ApplyCommands();
+  world_->stepSimulation(PhysicsWorld::kFixedStep, 0, PhysicsWorld::kFixedStep);
+  CopyBack();
+  ReadContacts();
+}
+
+void BulletWorld::ApplyCommands() {
+  for (BodyRecord* b : copyOrder_) {
+    Rigidbody& rb = *b->rigidbody;
+    btRigidBody& body = *b->body;
+    if (!rb.isKinematic()) {
+      bool push = false;
+      if (rb.velocitySet_) {
+        body.setLinearVelocity(ToBt(rb.velocity_) * body.getLinearFactor());
+        push = true;
+      }
+      if (rb.angularVelocitySet_) {
+        body.setAngularVelocity(ToBt(rb.angularVelocity_) * body.getAngularFactor());
+        push = true;
+      }
+      if (rb.pendingImpulse_ != glm::vec3(0.0f)) {
+        body.applyCentralImpulse(ToBt(rb.pendingImpulse_));
+        push = true;
+      }
+      if (rb.pendingVelocityChange_ != glm::vec3(0.0f)) {
+        body.setLinearVelocity(body.getLinearVelocity() +
+                               ToBt(rb.pendingVelocityChange_) * body.getLinearFactor());
+        push = true;
+      }
+      if (push) body.activate(true);
+    }
+    rb.velocitySet_ = false;
+    rb.angularVelocitySet_ = false;
+    rb.pendingImpulse_ = glm::vec3(0.0f);
+    rb.pendingVelocityChange_ = glm::vec3(0.0f);
+    b->startVelocity = ToGlm(body.getLinearVelocity());
+    b->activeAtStart = body.isActive();
+  }
+}
+
+void BulletWorld::CopyBack() {
+  for (BodyRecord* b : copyOrder_) {
+    Rigidbody& rb = *b->rigidbody;
+    if (rb.isKinematic()) continue;
+    const btRigidBody& body = *b->body;
+    rb.velocity_ = ToGlm(body.getLinearVelocity());
+    rb.angularVelocity_ = ToGlm(body.getAngularVelocity());
+    if (!b->activeAtStart && !body.isActive()) continue;  // asleep: nothing moved
+    btTransform pose = body.getWorldTransform() * b->comOffsetInverse;
+    rb.transform().SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+  }
+  // Remember the stamps the copy itself made, so that it is not taken for a move by code.
+  for (BodyRecord* b : copyOrder_) b->stamp = b->rigidbody->transform().hierarchyVersion();
+}
+
+void BulletWorld::ReadContacts() {
+  tracker_.Begin();
+  int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    int count = m->getNumContacts();
+    if (count == 0) continue;
+    const ObjectInfo* i0 = InfoOf(m->getBody0());
+    const ObjectInfo* i1 = InfoOf(m->getBody1());
+    if (!i0 || !i1) continue;
+    // The points of a compound may belong to different colliders of it.
+    bool perPoint = (i0->body && i0->body->compound) || (i1->body && i1->body->compound);
+    for (int j = 0; j < (perPoint ? count : 1); ++j) {
+      const btManifoldPoint& point = m->getContactPoint(j);
+      ColliderRecord* c0 = ColliderAt(*i0, point.m_index0);
+      ColliderRecord* c1 = ColliderAt(*i1, point.m_index1);
+      if (c0 && c1) tracker_.Add(c0->id, c1->id, c0->trigger || c1->trigger, m);
+    }
+  }
+  tracker_.End();
+  events_.clear();
+  for (const ContactTracker::Pair& p : tracker_.exited()) {
+    ContactEvent e;
+    e.kind = p.trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit;
+    e.a = p.a;
+    e.b = p.b;
+    events_.push_back(std::move(e));
+  }
+  for (const ContactTracker::Pair& p : tracker_.entered()) AddEnterEvent(p);
+}
+
+void BulletWorld::AddEnterEvent(const ContactTracker::Pair& pair) {
+  ContactEvent e;
+  e.a = pair.a;
+  e.b = pair.b;
+  if (pair.trigger) {
+    e.kind = ContactEvent::Kind::TriggerEnter;
+    events_.push_back(std::move(e));
+    return;
+  }
+  e.kind = ContactEvent::Kind::CollisionEnter;
+  const auto* m = static_cast<const btPersistentManifold*>(pair.source);
+  const ObjectInfo& i0 = *InfoOf(m->getBody0());
+  const ObjectInfo& i1 = *InfoOf(m->getBody1());
+  for (int j = 0; j < m->getNumContacts(); ++j) {
+    const btManifoldPoint& point = m->getContactPoint(j);
+    const ColliderRecord* c0 = ColliderAt(i0, point.m_index0);
+    const ColliderRecord* c1 = ColliderAt(i1, point.m_index1);
+    if (!c0 || !c1) continue;
+    bool aIsFirst = c0->id == pair.a && c1->id == pair.b;
+    bool aIsSecond = c1->id == pair.a && c0->id == pair.b;
+    if (!aIsFirst && !aIsSecond) continue;
+    ContactPoint cp;
+    cp.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+    // Bullet's normal points from the second object towards the first.
+    cp.normal = ToGlm(aIsFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+    cp.separation = point.getDistance();
+    e.points.push_back(cp);
+  }
+  const ColliderRecord* a = FindRecord(pair.a);
+  const ColliderRecord* b = FindRecord(pair.b);
+  if (a && b) e.relativeVelocity = StartVelocity(*b) - StartVelocity(*a);
+  events_.push_back(std::move(e));
+}
+
+// --- Queries --------------------------------------------------------------------------------
+
+std::vector<Collider*> BulletWorld::OverlapCapsule(const glm::vec3& p0, const glm::vec3& p1,
+                                                   float radius, uint32_t layerMask,
+                                                   bool includeTriggers) {
+  glm::vec3 axis = p1 - p0;
+  if (!(radius >= 0.0f) || !std::isfinite(radius) || !std::isfinite(glm::dot(axis, axis)) ||
+      !std::isfinite(p0.x + p0.y + p0.z)) {
+    log::Error("OverlapCapsule: bad capsule ", p0, " ", p1, " radius ", radius);
+    return {};
+  }
+  Sync();
+  float length = glm::length(axis);
+  btCapsuleShape shape(std::max(radius, 1e-4f), length);
+  btQuaternion rotation = btQuaternion::getIdentity();
+  if (length > 1e-6f) rotation = shortestArcQuat(btVector3(0.0f, 1.0f, 0.0f), ToBt(axis / length));
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(btTransform(rotation, ToBt((p0 + p1) * 0.5f)));
+  OverlapCallback callback(probe, layerMask, includeTriggers);
+  world_->contactTest(&probe, callback);
+  std::sort(callback.hits.begin(), callback.hits.end());
+  callback.hits.erase(std::unique(callback.hits.begin(), callback.hits.end()), callback.hits.end());
+  std::vector<Collider*> out;
+  out.reserve(callback.hits.size());
+  for (uint32_t id : callback.hits) out.push_back(FindCollider(id));
+  return out;
+}
+
+// --- Helpers --------------------------------------------------------------------------------
+
+void BulletWorld::AddObject(btCollisionObject& object, int layer) {
+  world_->addCollisionObject(&object, static_cast<int>(1u << layer),
+                             static_cast<int>(layerMasks_[layer]));
+}
+
+void BulletWorld::RemoveObject(ColliderRecord& c) {
+  if (!c.inWorld) return;
+  WakePartners(c);
+  world_->removeCollisionObject(c.object.get());
+  c.inWorld = false;
+}
+
+void BulletWorld::WakePartners(const ColliderRecord& c) {
+  tracker_.ForEachPartner(c.id, [this](uint32_t other) {
+    ColliderRecord* r = FindRecord(other);
+    if (r && r->body && r->body->inWorld) r->body->body->activate(true);
+  });
+}
+
+ColliderRecord* BulletWorld::FindRecord(uint32_t id) const {
+  return FindById(colliders_, id);
+}
+
+Collider* BulletWorld::FindCollider(uint32_t id) const {
+  ColliderRecord* r = FindRecord(id);
+  return r ? r->collider : nullptr;
+}
+
+BodyRecord* BulletWorld::ResolveBody(const Collider& collider) const {
+  for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
+    for (const auto& component : o->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->record_)
+        return rb->record_;
+  return nullptr;
+}
+
+uint64_t BulletWorld::CurrentStamp(const ColliderRecord& c) const {
+  const GameObject* stop = c.body ? &c.body->rigidbody->gameObject() : nullptr;
+  uint64_t stamp = 0;
+  for (const GameObject* o = &c.collider->gameObject(); o && o != stop; o = o->parent())
+    stamp = std::max(stamp, o->transform().version());
+  return stamp;
+}
+
+btTransform BulletWorld::PoseInBody(const ColliderRecord& c) const {
+  // From local values only, so that the pose stays bit-identical while the body moves.
+  const GameObject* bodyObject = &c.body->rigidbody->gameObject();
+  glm::mat4 chain(1.0f);
+  glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+  for (const GameObject* o = &c.collider->gameObject(); o && o != bodyObject; o = o->parent()) {
+    chain = o->transform().localMatrix() * chain;
+    rotation = o->transform().localRotation() * rotation;
+  }
+  glm::vec3 origin = glm::vec3(chain * glm::vec4(c.shape.offset, 1.0f));
+  origin *= bodyObject->transform().lossyScale();
+  return btTransform(ToBt(glm::normalize(rotation)), ToBt(origin));
+}
+
+size_t BulletWorld::bodyCount() const {
+  return std::count_if(bodies_.begin(), bodies_.end(),
+                       [](const auto& b) { return b->rigidbody != nullptr; });
+}
+
+size_t BulletWorld::colliderCount() const {
+  return std::count_if(colliders_.begin(), colliders_.end(),
+                       [](const auto& c) { return c->collider != nullptr; });
+}
+
+}  // namespace engine::detail

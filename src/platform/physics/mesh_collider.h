@@ -1,0 +1,41 @@
+// A convex mesh collider: the convex hull of a mesh's vertices, or of points given by code.
+//
+// Only convex mesh colliders are supported: set `convex` before the next step (the default is
+// false, as for a collider just added); a collider that is not convex logs an error when the world
+// builds it and collides with nothing. The mesh is taken from the MeshFilter on the same object
+// when the collider wakes (or later, if the filter had none then); replacing the filter's mesh
+// afterwards does not change the collider; SetMesh does.
+#pragma once
+
+#include "platform/physics/collider.h"
+#include "platform/render/mesh.h"
+
+#include <memory>
+
+namespace engine {
+
+class MeshCollider : public Collider {
+ public:
+  bool convex() const { return convex_; }
+  void SetConvex(bool convex);
+
+  // The mesh whose vertices the hull wraps; null until taken from the MeshFilter or set.
+  const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+  void SetMesh(std::shared_ptr<const Mesh> mesh);
+  // Points in the object's local space to wrap instead of the mesh; an empty list goes back to
+  // the mesh.
+  void SetPoints(std::vector<glm::vec3> points);
+
+  ColliderGeometry geometry() const override;
+
+  void Awake() override;
+
+ private:
+  const Mesh* SourceMesh() const;
+
+  bool convex_ = false;
+  std::shared_ptr<const Mesh> mesh_;
+  std::vector<glm::vec3> points_;
+};
+
+}  // namespace engine

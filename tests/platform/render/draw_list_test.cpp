@@ -1,0 +1,153 @@
+#include "platform/render/draw_list.h"
+
+#include "platform/render/builtin_meshes.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+namespace engine {
+namespace {
+
+class DrawListTest : public ::testing::Test {
+ protected:
+  DrawListTest() {
+    auto glass = std::make_shared<Material>();
+    glass->transparent = true;
+    transparent = glass;
+  }
+
+  MeshRenderer* Add(const char* name, std::shared_ptr<const Mesh> mesh,
+                    std::shared_ptr<const Material> material, glm::vec3 position = {}) {
+    GameObject* o = scene.CreateObject(name);
+    o->transform().SetPosition(position);
+    o->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetMaterial(std::move(material));
+    return r;
+  }
+
+  Scene scene;
+  std::shared_ptr<const Mesh> cube = BuiltinMesh("Builtin/Cube");
+  std::shared_ptr<const Mesh> sphere = BuiltinMesh("Builtin/Sphere");
+  std::shared_ptr<const Material> stone = std::make_shared<Material>();
+  std::shared_ptr<const Material> wood = std::make_shared<Material>();
+  std::shared_ptr<const Material> transparent;
+  DrawList list;
+};
+
+TEST_F(DrawListTest, GroupsLiveRenderersIntoBatchesWithTransparentOnesLast) {
+  Add("glass", cube, transparent);
+  for (int i = 0; i < 3; ++i) Add("brick", cube, stone, {static_cast<float>(i), 0, 0});
+  Add("ball", sphere, stone);
+  Add("crate", cube, wood);
+  Add("ball2", sphere, stone);
+  // Not drawn: inactive, disabled, without a mesh holder, with an empty mesh.
+  Add("hidden", cube, stone)->gameObject().SetActive(false);
+  Add("off", cube, stone)->SetEnabled(false);
+  scene.CreateObject("bare")->AddComponent<MeshRenderer>();
+  Add("empty", std::make_shared<Mesh>(), stone);
+
+  CollectDrawList(scene, list);
+  ASSERT_EQ(list.items.size(), 7u);
+  ASSERT_EQ(list.batchCount(), 4u);
+  std::map<std::pair<const Mesh*, const Material*>, uint32_t> counts;
+  uint32_t next = 0;
+  for (const DrawBatch& b : list.batches) {
+    EXPECT_EQ(b.first, next);  // batches tile the item list in order
+    next += b.count;
+    EXPECT_TRUE(counts.emplace(std::make_pair(b.mesh, b.material), b.count).second)
+        << "a pair split over two batches";
+    for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+      EXPECT_EQ(list.items[i].mesh, b.mesh);
+      EXPECT_EQ(list.items[i].material, b.material);
+    }
+  }
+  EXPECT_EQ(next, list.items.size());
+  EXPECT_EQ((counts[{cube.get(), stone.get()}]), 3u);
+  EXPECT_EQ((counts[{sphere.get(), stone.get()}]), 2u);
+  EXPECT_EQ((counts[{cube.get(), wood.get()}]), 1u);
+  EXPECT_EQ(list.batches.back().material, transparent.get());
+}
+
+TEST_F(DrawListTest, CarriesEachRenderersColourAndWorldPlacement) {
+  MeshRenderer* a = Add("a", cube, stone, {1, 2, 3});
+  MeshRenderer* b = Add("b", cube, stone, {-4, 0, 0});
+  GameObject* child = scene.CreateObject("child", &b->gameObject());
+  child->transform().SetLocalPosition({0, 1, 0});
+  child->AddComponent<MeshFilter>()->mesh = cube;
+  child->AddComponent<MeshRenderer>()->SetMaterial(stone);
+  a->SetMaterialColor({1, 0, 0, 1});
+
+  CollectDrawList(scene, list);
+  ASSERT_EQ(list.items.size(), 3u);
+  int red = 0;
+  for (const DrawItem& item : list.items) {
+    glm::vec3 at(item.world[3]);
+    if (at == glm::vec3(1, 2, 3)) {
+      EXPECT_EQ(item.color, glm::vec4(1, 0, 0, 1));
+      ++red;
+    } else {
+      EXPECT_EQ(item.color, stone->color);
+      EXPECT_TRUE(at == glm::vec3(-4, 0, 0) || at == glm::vec3(-4, 1, 0)) << at.x << " " << at.y;
+    }
+  }
+  EXPECT_EQ(red, 1);
+}
+
+TEST_F(DrawListTest, ReusesItsBuffersAndFollowsDestruction) {
+  for (int i = 0; i < 20; ++i) Add("brick", cube, stone);
+  MeshRenderer* last = Add("last", sphere, wood);
+  CollectDrawList(scene, list);
+  const DrawItem* items = list.items.data();
+  size_t capacity = list.items.capacity();
+  CollectDrawList(scene, list);
+  EXPECT_EQ(list.items.data(), items);
+  EXPECT_EQ(list.items.capacity(), capacity);
+  EXPECT_EQ(list.batchCount(), 2u);
+
+  scene.Destroy(&last->gameObject());
+  scene.Step(0.02f);
+  CollectDrawList(scene, list);
+  EXPECT_EQ(list.items.size(), 20u);
+  EXPECT_EQ(list.batchCount(), 1u);
+}
+
+TEST_F(DrawListTest, HasTheLabelsLightsMainCameraAndSettings) {
+  GameObject* layer = scene.CreateObject("layer");
+  layer->transform().SetPosition({0, 3, 0});
+  auto* label = scene.CreateObject("curLayer", layer)->AddComponent<TextLabel3D>();
+  label->SetText("X1.5");
+  scene.CreateObject("blank")->AddComponent<TextLabel3D>();  // nothing to show
+  GameObject* sun = scene.CreateObject("sun");
+  sun->transform().SetEulerAngles({90, 0, 0});  // pointing straight down
+  sun->AddComponent<Light>()->SetIntensity(0.8f);
+
+  CollectDrawList(scene, list);
+  ASSERT_EQ(list.labels.size(), 1u);
+  EXPECT_EQ(list.labels[0].text, "X1.5");
+  EXPECT_EQ(glm::vec3(list.labels[0].world[3]), glm::vec3(0, 3, 0));
+  ASSERT_EQ(list.lights.size(), 1u);
+  EXPECT_NEAR(list.lights[0].direction.y, -1.0f, 1e-6f);
+  EXPECT_EQ(list.lights[0].intensity, 0.8f);
+  EXPECT_FALSE(list.camera.valid);
+  EXPECT_EQ(list.settings, &scene.renderSettings());
+
+  GameObject* cam = scene.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition({0, 1, -5});
+  cam->AddComponent<Camera>();
+  CollectDrawList(scene, list);
+  EXPECT_TRUE(list.camera.valid);
+  EXPECT_EQ(list.camera.position, glm::vec3(0, 1, -5));
+  EXPECT_EQ(list.camera.screenSize, scene.screenSize());
+}
+
+}  // namespace
+}  // namespace engine
