@@ -207,6 +207,12 @@ def _chengshi(lay, rng):
         s = rng.uniform(0.8, 1.3)
         lay.add("Blocks", kind, rng.choice(mats), (x, -22, z), (0, rng.choice((0, 90)), 0),
                 (s, s, s))
+    # A skyline ahead, beyond the finish towers.
+    for i in range(12):
+        s = rng.uniform(1.0, 1.6)
+        lay.add("Skyline", rng.choice(blocks), rng.choice(mats),
+                (-130 + i * 23 + rng.uniform(-4, 4), -22, rng.uniform(265, 320)),
+                (0, rng.choice((0, 90)), 0), (s, s, s))
     # Low roofs under the road, far enough down to read as the city it crosses.
     for i in range(14):
         x, z = rng.uniform(-30, 30), -20 + i * 18 + rng.uniform(-4, 4)
@@ -221,6 +227,11 @@ def _jianzhu(lay, rng):
         s = rng.uniform(0.7, 1.15)
         lay.add("Towers", kind, rng.choice(("windows", "windows_dark", "main")), (x, -30, z),
                 (0, rng.uniform(0, 90), 0), (s, s, s))
+    for i in range(8):
+        s = rng.uniform(0.9, 1.3)
+        lay.add("Ahead", rng.choice(towers), rng.choice(("windows", "windows_dark")),
+                (-120 + i * 34 + rng.uniform(-5, 5), -30, rng.uniform(270, 330)),
+                (0, rng.uniform(0, 90), 0), (s, s, s))
     for i in range(12):
         side = -1 if i % 2 else 1
         lay.add("Rings", "ring", "glow", (side * rng.uniform(60, 100), rng.uniform(5, 40),
@@ -234,6 +245,12 @@ def _shandi(lay, rng):
         kind = rng.choice(("mountain_a", "mountain_b"))
         s = rng.uniform(0.9, 2.0)
         lay.add("Mountains", kind, rng.choice(("main", "dark", "light")), (x, -26, z),
+                (0, rng.uniform(0, 360), 0), (s, s, s))
+    # A range across the far end, where the runner looks along the course.
+    for i in range(11):
+        s = rng.uniform(1.6, 3.0)
+        lay.add("Range", rng.choice(("mountain_a", "mountain_b")), rng.choice(("main", "dark")),
+                (-250 + i * 50 + rng.uniform(-10, 10), -26, rng.uniform(320, 400)),
                 (0, rng.uniform(0, 360), 0), (s, s, s))
     for i in range(16):
         x, z = rng.uniform(-120, 120), rng.uniform(-30, 250)
@@ -261,24 +278,25 @@ def _xingqiu(lay, rng):
         x, z = rng.choice((-1, 1)) * rng.uniform(44, 90), rng.uniform(-20, 250)
         lay.add("Crystals", "crystal", "glow", (x, -18, z),
                 (rng.uniform(-15, 15), rng.uniform(0, 60), rng.uniform(-15, 15)), (s, s, s))
-    # A ringed giant over one side and two moons.
-    lay.add("Sky", "planet", "light", (-160, 70, 230), scale=(110, 110, 110))
-    lay.add("Sky", "ring", "glow", (-160, 70, 230), (-18, 0, 12), (190, 60, 190))
-    lay.add("Sky", "planet", "main", (130, 95, 160), scale=(30, 30, 30))
-    lay.add("Sky", "planet", "glow", (90, 60, 300), scale=(14, 14, 14))
+    # A ringed giant rising ahead, and two moons over the sides.
+    lay.add("Sky", "planet", "light", (-60, 90, 460), scale=(170, 170, 170))
+    lay.add("Sky", "ring", "glow", (-60, 90, 460), (-16, 0, 14), (300, 90, 300))
+    lay.add("Sky", "planet", "main", (150, 95, 160), scale=(34, 34, 34))
+    lay.add("Sky", "planet", "glow", (-170, 60, 90), scale=(18, 18, 18))
 
 
 def _yuzhou(lay, rng):
     tries = 0
     while lay.count() < 90 and tries < 2000:
         tries += 1
-        s = rng.uniform(1.5, 9.0)
-        pos = (rng.uniform(-150, 150), rng.uniform(-60, 90), rng.uniform(-60, 300))
+        s = rng.uniform(2.0, 12.0)
+        pos = (rng.choice((-1, 1)) * rng.uniform(45, 140), rng.uniform(-50, 70),
+               rng.uniform(-60, 330))
         lay.add("Asteroids", "asteroid", rng.choice(("main", "dark", "light")), pos,
                 (rng.uniform(0, 360), rng.uniform(0, 360), rng.uniform(0, 360)),
                 (s, s * rng.uniform(0.6, 1.0), s * rng.uniform(0.7, 1.1)))
-    lay.add("Planets", "planet", "main", (150, 40, 260), scale=(90, 90, 90))
-    lay.add("Planets", "ring", "glow", (150, 40, 260), (20, 0, -10), (160, 50, 160))
+    lay.add("Planets", "planet", "main", (110, 50, 400), scale=(120, 120, 120))
+    lay.add("Planets", "ring", "glow", (110, 50, 400), (20, 0, -10), (220, 70, 220))
     lay.add("Planets", "planet", "light", (-140, 110, 120), scale=(40, 40, 40))
     lay.add("Planets", "planet", "dark", (-90, -70, 280), scale=(60, 60, 60))
     while lay.count() < 130:
