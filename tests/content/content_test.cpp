@@ -509,7 +509,8 @@ TEST_P(LevelTest, ItemsStandOverTheCourse) {
     if (standing.count(item.templ)) {
       ASSERT_NE(floor, nullptr) << item.name << " has no floor under it";
       EXPECT_GE(item.position.y, floor->top - kEps) << item.name << " is sunk in the floor";
-      EXPECT_LE(item.position.y, floor->top + 0.5f) << item.name << " floats above the floor";
+      // Stacked bricks are still within reach of a runner on the floor (it is 1.2 tall).
+      EXPECT_LE(item.position.y, floor->top + 1.0f) << item.name << " floats above the floor";
     } else if (overGapsOnly.count(item.templ)) {
       ASSERT_NE(gap, nullptr) << item.name << " does not hang over a gap";
       EXPECT_GT(item.position.y, gap->top + 1.5f) << item.name << " hangs too low to pass";

@@ -29,14 +29,15 @@ LAY_RATE = 12.5          # bricks per second while held (one per 0.08 s)
 CLIMB_SPEED = SPEED / math.sqrt(1 + CLIMB * CLIMB)   # horizontal speed while climbing
 BRICKS_PER_UNIT = LAY_RATE / CLIMB_SPEED             # about 3.25
 RADIUS = 0.35            # the runner's capsule
-HEIGHT = 1.4
+HEIGHT = 1.2
 MASS = 1.0
 GRAVITY = 9.81
 CLEARANCE = 0.2          # feet above an edge or a hazard top before the runner may cross it
 LAYER_STEP = 3.0         # finish tower: 3 up and 3 forward per layer
 
-BRICK_Y = 0.15           # a loose brick's origin above the surface
-LANE = 0.2               # side offset of two files of bricks: both within the runner's capsule
+# Pieces/Brick is 1.6 across, 0.3 high and 0.6 along, its origin 0.1 below its middle.
+BRICK_Y = 0.05           # a loose brick's origin above the surface it rests on
+BRICK_HEIGHT = 0.3
 COURSE_AREA = ((-30.0, 30.0), (-6.0, 50.0), (-8.0, 225.0))  # x, y, z; the towers included
 
 HEADINGS = [(0, 1), (1, 0), (0, -1), (-1, 0)]   # (x, z) per heading; yaw = 90 x heading
@@ -80,10 +81,10 @@ class Item:
         self.__dict__.update(fields)
 
 
-def Bricks(at, n, spacing=0.55, lanes=1):
-    """n bricks in single file, or in two files side by side (lanes=2, 2n bricks)."""
-    assert lanes in (1, 2)
-    return Item("bricks", at, n=n, spacing=spacing, lanes=lanes)
+def Bricks(at, n, stack=2, spacing=0.7):
+    """n stacks of loose bricks in single file, `stack` bricks high (n x stack bricks)."""
+    assert 1 <= stack <= 3
+    return Item("bricks", at, n=n, spacing=spacing, stack=stack)
 
 
 def Coins(at, n, spacing=1.0, lift=0.9, arc=0.0):
@@ -308,14 +309,12 @@ class Course:
         self.placed.append((kind, template, "%s%d" % (kind.title(), count), xyz, yaw, extra))
 
     def _item_bricks(self, item, origin, heading, s0, top, yaw):
-        rx, rz = HEADINGS[heading][1], -HEADINGS[heading][0]  # the runner's right
-        offsets = (0.0,) if item.lanes == 1 else (-LANE, LANE)
         for k in range(item.n):
             a = item.at + k * item.spacing
-            x, y, z = self._at(origin, heading, a, top + BRICK_Y)
-            for off in offsets:
-                self._add("brick", "Pieces/Brick", (x + rx * off, y, z + rz * off), yaw)
-            self.pickups.append((s0 + a, len(offsets)))
+            for level in range(item.stack):
+                y = top + BRICK_Y + level * BRICK_HEIGHT
+                self._add("brick", "Pieces/Brick", self._at(origin, heading, a, y), yaw)
+            self.pickups.append((s0 + a, item.stack))
             self.brick_spots.append(s0 + a)
 
     def _item_coins(self, item, origin, heading, s0, top, yaw):

@@ -32,10 +32,10 @@ DISPENSER_SPEED = 10.0      # faster than the runner, so every pile lands ahead 
 PILE_BRICKS = 7             # bricks in one Pieces/BrickPile
 
 # --- Palette (vertex colours; the materials tint or pass them through) -----------------------
-ROAD_TOP = (0.96, 0.94, 0.89)
-ROAD_SIDE = (0.36, 0.38, 0.47)
+ROAD_TOP = (0.34, 0.36, 0.45)
+ROAD_SIDE = (0.2, 0.21, 0.28)
 ROAD_LINE = (0.99, 0.8, 0.25)
-RAIL_BODY = (0.2, 0.22, 0.3)
+RAIL_BODY = (0.12, 0.13, 0.18)
 RAIL_CAP = (0.98, 0.98, 1.0)
 HAZARD_RED = (0.93, 0.08, 0.12)
 HAZARD_BLACK = (0.1, 0.1, 0.12)
@@ -310,11 +310,12 @@ def _dispenser(piles):
     ])
 
 
-# Where the bricks of one pile lie, relative to the spot the dispenser stood on: a low heap
-# across the centre line, narrow enough that the runner's capsule passes through every one.
-PILE_LAYOUT = [(-0.22, 0.1, -0.25, 8), (0.22, 0.1, -0.25, -6), (-0.22, 0.1, 0.25, -4),
-               (0.22, 0.1, 0.25, 10), (0.0, 0.3, -0.12, 88), (0.0, 0.3, 0.18, 95),
-               (0.0, 0.5, 0.02, 4)]
+# Where the bricks of one pile lie, relative to the spot the dispenser stood on: two short
+# stacks of Pieces/Brick (1.6 across, 0.3 high, 0.6 along, origin 0.1 below its middle), a little
+# askew, with one brick laid lengthwise across their tops; every one within reach of the runner.
+PILE_LAYOUT = [(0.0, 0.05, -0.35, 0), (0.0, 0.05, 0.35, 0), (0.04, 0.35, -0.33, 4),
+               (-0.03, 0.35, 0.36, -3), (0.05, 0.65, -0.34, -5), (-0.04, 0.65, 0.34, 6),
+               (0.0, 0.95, 0.0, 90)]
 assert len(PILE_LAYOUT) == PILE_BRICKS
 
 
