@@ -162,6 +162,9 @@ def tower_bricks(layers):
     return int(math.ceil(bricks)) + 1
 
 
+SPARE_SPREAD = 0.15  # how far above its margin a level's bricks may go
+
+
 def margin_for(number, count):
     """Spare-brick factor over what the obstacles need: 1.6 on the first level down to 1.1 on
     the last."""
@@ -182,7 +185,7 @@ class Course:
         self.placed = []      # (kind, template, name, xyz, yaw, extra) for the Items node
         self.pads = []        # (s of the pad's near edge, top)
         self.hazard_spans = []
-        self.brick_spots = []
+        self.ground_spots = []  # (s, what): met at floor level, so missed by a runner in the air
         self.arrows = []
         self.errors = []
 
@@ -315,7 +318,7 @@ class Course:
                 y = top + BRICK_Y + level * BRICK_HEIGHT
                 self._add("brick", "Pieces/Brick", self._at(origin, heading, a, y), yaw)
             self.pickups.append((s0 + a, item.stack))
-            self.brick_spots.append(s0 + a)
+            self.ground_spots.append((s0 + a, "bricks"))
 
     def _item_coins(self, item, origin, heading, s0, top, yaw):
         for k in range(item.n):
@@ -338,11 +341,14 @@ class Course:
 
     def _item_pad(self, item, origin, heading, s0, top, yaw):
         self.pads.append((s0 + item.at - pieces.PAD_LENGTH / 2, top))
+        self.ground_spots.append((s0 + item.at, "a bounce pad"))
         self._add("pad", "Pieces/BouncePad", self._at(origin, heading, item.at, top), yaw)
 
     def _item_star(self, item, origin, heading, s0, top, yaw):
         slide = item.piles * pieces.DISPENSER_PILE_DISTANCE
         self.pickups.append((s0 + item.at + slide, item.piles * pieces.PILE_BRICKS))
+        self.ground_spots.append((s0 + item.at, "a dispenser"))
+        self.ground_spots.append((s0 + item.at + slide, "a dispenser's last pile"))
         self._add("star", pieces.dispenser_template(item.piles),
                   self._at(origin, heading, item.at, top), yaw)
 
@@ -407,9 +413,10 @@ class Course:
             for a, b in self.hazard_spans:
                 if landing - RADIUS - 0.5 <= b and a <= landing + RADIUS + 0.5:
                     self._fail("the bounce pad at s=%.1f drops the runner onto a hazard" % launch)
-            for spot in self.brick_spots:
-                if launch < spot < landing:
-                    self._fail("bricks at s=%.1f lie under the bounce from s=%.1f" % (spot, launch))
+            for spot, what in self.ground_spots:
+                if launch < spot < landing and not (what == "a bounce pad" and spot < launch + 1):
+                    self._fail("%s at s=%.1f lies under the bounce from s=%.1f"
+                               % (what, spot, launch))
 
     def _check_spacing(self):
         ordered = sorted(self.obstacles, key=lambda o: o.start)
@@ -420,10 +427,16 @@ class Course:
                 self._fail("%s starts its climb %.1f after %s ends; leave 1.5"
                            % (after.label, after.start - before.end, before.label))
         for o in ordered:
-            for spot in self.brick_spots:
-                if o.pad is None and o.start - 0.2 < spot < o.end:
-                    self._fail("bricks at s=%.1f lie where the runner climbs over %s"
-                               % (spot, o.label))
+            if o.pad is not None:
+                continue
+            landing = self._landing_after(o)
+            for spot, what in self.ground_spots:
+                if o.start - 0.2 < spot < o.end:
+                    self._fail("%s at s=%.1f lies where the runner climbs over %s"
+                               % (what, spot, o.label))
+                elif o.end <= spot < landing:
+                    self._fail("%s at s=%.1f lies where the runner comes down after %s "
+                               "(until s=%.1f)" % (what, spot, o.label, landing))
             ground = self.surface(o.start)
             if ground is None:
                 self._fail("the climb over %s would start over a gap" % o.label)
@@ -443,6 +456,16 @@ class Course:
                         self._fail("%s starts while the runner still falls from s=%.1f"
                                    % (o.label, a.s1))
 
+    def _landing_after(self, o):
+        """Where a runner that held all over `o` lands again: it climbed CLIMB per unit from
+        the start of its climb, then falls from there at full speed."""
+        start = self.surface(o.start)
+        ground = self.surface(o.end + 0.01)
+        if start is None or ground is None:
+            return o.end
+        height = start + CLIMB * (o.end - o.start) - ground
+        return o.end + SPEED * math.sqrt(2 * max(height, 0.0) / GRAVITY)
+
     def _check_budget(self):
         ordered = sorted(self.obstacles, key=lambda o: o.start)
         needed = 0
@@ -459,10 +482,16 @@ class Course:
         self.total = sum(n for s, n in self.pickups)
         self.needed = needed
         self.tower = tower_bricks(self.end_flower)
-        spare = self.total - int(math.ceil(self.margin * needed))
-        if spare < self.tower:
-            self._fail("%d bricks left for the tower after the margin; %d layers want %d"
-                       % (spare, self.end_flower, self.tower))
+        # The whole run, tower included, with the margin; and no more spare than the margin
+        # allows, so that the hard levels really are tight.
+        want = int(math.ceil(self.margin * (needed + self.tower)))
+        most = int(math.floor((self.margin + SPARE_SPREAD) * (needed + self.tower)))
+        if self.total < want:
+            self._fail("%d bricks in all; the obstacles (%d) and a tower of %d (%d) want %d"
+                       % (self.total, needed, self.end_flower, self.tower, want))
+        elif self.total > most:
+            self._fail("%d bricks in all, more than %d: too many spare for a margin of %.2f"
+                       % (self.total, most, self.margin))
         late = [s for s, n in self.pickups if s > self.end_s - 1.0]
         if late:
             self._fail("bricks at s=%.1f come too late for the tower" % late[0])
