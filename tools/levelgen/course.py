@@ -8,7 +8,7 @@ A course is a list of operations run in order from the start point (0, 0, 0), he
   Turn("L") / Turn("R")      a 90 degree turn at a course point, on the floor
 
 Items (offsets in world units from the start of their Run or Gap):
-  Bricks(at, n)   loose bricks in single file       Coins(at, n, lift, arc)  a row or an arc
+  Bricks(at, n, stack)   n stacks of loose bricks    Coins(at, n, lift, arc)  a row or an arc
   Spike(at), Laser(at), Saw(at)   hazards across the road, to be climbed over
   Pad(at)         bounce pad        Star(at, piles)   brick dispenser sliding ahead
   Trap(at), Safe(at)   a trap platform / a harmless platform hanging over a Gap
@@ -29,7 +29,6 @@ LAY_RATE = 12.5          # bricks per second while held (one per 0.08 s)
 CLIMB_SPEED = SPEED / math.sqrt(1 + CLIMB * CLIMB)   # horizontal speed while climbing
 BRICKS_PER_UNIT = LAY_RATE / CLIMB_SPEED             # about 3.25
 RADIUS = 0.35            # the runner's capsule
-HEIGHT = 1.2
 MASS = 1.0
 GRAVITY = 9.81
 CLEARANCE = 0.2          # feet above an edge or a hazard top before the runner may cross it
@@ -125,9 +124,8 @@ def Safe(at, height=2.1):
 class Span:
     """A stretch of the course between s0 and s1: floor at `top`, or a gap (top = near side)."""
 
-    def __init__(self, kind, s0, s1, top, far_top=None):
+    def __init__(self, kind, s0, s1, top):
         self.kind, self.s0, self.s1, self.top = kind, s0, s1, top
-        self.far_top = top if far_top is None else far_top
 
 
 class Obstacle:
@@ -177,14 +175,14 @@ class Course:
     def __init__(self, number, end_flower, ops, margin):
         self.number, self.end_flower, self.ops, self.margin = number, end_flower, ops, margin
         self.points = []      # course points (x, y, z)
-        self.floors = []      # (start xyz, end xyz, top, bottom, heading, trims)
+        self.floors = []      # floor blocks: dicts of start, end, top, bottom, heading, trims
         self.gaps = []        # (start xyz, length, heading, top)
         self.spans = []
         self.obstacles = []
         self.pickups = []     # (s at which the bricks are in hand, count)
-        self.placed = []      # (kind, template, name, xyz, yaw, extra) for the Items node
+        self.placed = []      # (kind, template, name, xyz, yaw) for the Items node
         self.pads = []        # (s of the pad's near edge, top)
-        self.hazard_spans = []
+        self.hazard_spans = []  # (s0, s1) of each hazard's footprint
         self.ground_spots = []  # (s, what): met at floor level, so missed by a runner in the air
         self.arrows = []
         self.errors = []
@@ -233,7 +231,7 @@ class Course:
                 self._close(block, pos, 0.0)
                 block = None
                 self.gaps.append((pos, op.length, heading, top))
-                self.spans.append(Span("gap", s, s + op.length, top, top + op.dh))
+                self.spans.append(Span("gap", s, s + op.length, top))
                 self._place_items(op, pos, heading, s, top, 0.0, op.length, floor=False)
                 self._gap_obstacle(s, op.length, top, op.dh)
                 pos = self._at(pos, heading, op.length, top + op.dh)
@@ -307,9 +305,9 @@ class Course:
                 self._fail("a platform hangs over a Gap (s=%.1f)" % (s0 + item.at))
             getattr(self, "_item_" + item.kind)(item, origin, heading, s0, top, yaw)
 
-    def _add(self, kind, template, xyz, yaw, **extra):
+    def _add(self, kind, template, xyz, yaw):
         count = sum(1 for p in self.placed if p[0] == kind)
-        self.placed.append((kind, template, "%s%d" % (kind.title(), count), xyz, yaw, extra))
+        self.placed.append((kind, template, "%s%d" % (kind.title(), count), xyz, yaw))
 
     def _item_bricks(self, item, origin, heading, s0, top, yaw):
         for k in range(item.n):
@@ -567,7 +565,7 @@ class Course:
             centre = (p[0] + hx * length / 2, top, p[2] + hz * length / 2)
             gaps.append(node("Gap%d" % i, centre, (0, 90.0 * heading, 0), (W, 1, length)))
         items = [node(name, xyz, (0, yaw, 0), template=template)
-                 for kind, template, name, xyz, yaw, extra in self.placed]
+                 for kind, template, name, xyz, yaw in self.placed]
         return node("Level%d" % self.number, components=[
             {"type": "LevelConfig", "endFlower": self.end_flower, "paths": paths}], children=[
             node("Path", children=path_nodes),

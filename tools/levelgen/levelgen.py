@@ -27,19 +27,23 @@ stretches without floor (position, heading and length), which the content test r
 The check, on paper, before anything is written (any failure stops the tool):
   - Every gap, rise and hazard is crossed by holding: the runner climbs 1.2 per unit of
     horizontal travel and lays a brick every 0.08 s, about 3.25 bricks per unit. Its need is
-    the bricks laid from where the climb must start to where the runner is past it. A bounce
-    pad whose throw (elasticForce x 0.02 s on a runner of mass 1) keeps the feet above the
-    obstacle carries it for free.
-  - Bricks in hand before each obstacle's climb (loose bricks, and dispensers counted at the
-    end of their slide) must cover the needs so far times the level's margin, which shrinks
-    from 1.6 on level 0 to 1.1 on level 12; what is left must still reach the top of the
-    finish tower (its climb starts before the last point and speeds up on the approach).
+    the bricks laid from where the climb must start to where the runner is past it, plus the
+    one laid at the press. A bounce pad whose throw (elasticForce x 0.02 s on a runner of mass 1,
+    at 6 units per second) keeps the feet above the obstacle carries it for free.
+  - Bricks in hand before each obstacle's climb (loose bricks, and dispensers counted at the end
+    of their slide) cover the needs so far times the level's margin, which shrinks from 1.6 on
+    level 0 to 1.1 on level 12. All the level's bricks cover the needs and the climb to the top
+    of the finish tower (started before the last point, sped up on the approach) times the
+    margin, and exceed that by at most 0.15 times the need, so a hard level is really tight.
   - Items sit on floor where they must (bricks, hazards, pads, dispensers and their slide),
-    platforms over gaps; no bricks where the runner must be climbing or flying; room to land
-    after drops; 1.5 units between one climb and the next; turns free of items; everything,
-    finish towers included, inside the course area that the decorations keep clear of; floor
-    blocks meet only their neighbours.
+    platforms over gaps. Nothing met at floor level (bricks, pads, dispensers) lies where the
+    runner is climbing, or flying: bounced by a pad, or coming down after holding all over an
+    obstacle (it falls at full speed from the height it climbed to). Room to land after drops;
+    1.5 units between one climb and the next; turns free of items; every course point on a floor
+    block at its surface; everything, finish towers included, inside the course area that the
+    decorations keep clear of (scenery.KEEP_OUT); floor blocks meet only their neighbours.
   - endFlower is 5 to 10.
+  --budget N prints one level's obstacles with their needs and the bricks in hand.
 """
 
 import argparse
