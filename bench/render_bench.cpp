@@ -1,45 +1,105 @@
-// Draw list collection: the cost per renderer of CollectDrawList over a level-like tree (bricks
-// three levels under a level root, in a few brick styles), and the number of batches it leaves.
-#include "platform/render/builtin_meshes.h"
+// The CPU side of drawing a busy frame: collecting the scene's draw list and batching it into
+// instance buffers, as the GL renderer does before it issues its calls. Counters report the
+// draw calls and triangles the renderer would issue for that frame (colour pass, shadow pass,
+// sky and labels), the calls one draw per renderer would need instead, and the frame-building
+// time as a share of a 60 Hz frame (16.7 ms).
+#include "app/frame/instance_batches.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/text_label_3d.h"
 #include "platform/scene/scene.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-void BM_CollectDrawList(benchmark::State& state) {
-  engine::Scene scene;
-  const int renderers = static_cast<int>(state.range(0));
-  const int styles = static_cast<int>(state.range(1));
-  std::vector<std::shared_ptr<const engine::Material>> materials;
-  for (int i = 0; i < styles; ++i) materials.push_back(std::make_shared<engine::Material>());
-  std::shared_ptr<const engine::Mesh> cube = engine::BuiltinMesh("Builtin/Cube");
+using engine::MeshPart;
+using engine::MeshShape;
 
-  engine::GameObject* level = scene.CreateObject("level");
-  engine::GameObject* road = scene.CreateObject("road", level);
-  for (int i = 0; i < renderers; ++i) {
-    engine::GameObject* slot = scene.CreateObject("slot", road);
-    slot->transform().SetLocalPosition({0.0f, 0.0f, static_cast<float>(i)});
-    engine::GameObject* brick = scene.CreateObject("brick", slot);
-    brick->AddComponent<engine::MeshFilter>()->mesh = cube;
-    brick->AddComponent<engine::MeshRenderer>()->SetMaterial(materials[i % styles]);
-  }
-  engine::DrawList list;
-  engine::CollectDrawList(scene, list);
-  for (auto _ : state) {
-    engine::CollectDrawList(scene, list);
-    benchmark::DoNotOptimize(list.items.data());
-  }
-  state.counters["batches"] = static_cast<double>(list.batchCount());
-  state.counters["ns_per_renderer"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * renderers,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+std::shared_ptr<const engine::Mesh> Build(MeshPart part) {
+  engine::MeshBuilder builder;
+  builder.Add(part);
+  return builder.Build();
 }
-BENCHMARK(BM_CollectDrawList)->Args({2000, 1})->Args({2000, 24})->Unit(benchmark::kMicrosecond);
+
+std::shared_ptr<const engine::Material> Colour(glm::vec4 c) {
+  auto m = std::make_shared<engine::Material>();
+  m->color = c;
+  return m;
+}
+
+void AddRenderer(engine::Scene& scene, engine::GameObject* parent,
+                 const std::shared_ptr<const engine::Mesh>& mesh,
+                 const std::shared_ptr<const engine::Material>& material, glm::vec3 position) {
+  engine::GameObject* o = scene.CreateObject("r", parent);
+  o->transform().SetLocalPosition(position);
+  o->AddComponent<engine::MeshFilter>()->mesh = mesh;
+  o->AddComponent<engine::MeshRenderer>()->SetMaterial(material);
+}
+
+// A level in full swing: 500 loose and carried bricks in 3 styles, 200 laid road pieces, 300
+// course boxes in 4 colours, a runner of 20 parts and the tower's 10 multiplier labels.
+void BuildBusyScene(engine::Scene& scene) {
+  auto brick = Build({.shape = MeshShape::RoundedBox, .size = {1.0f, 0.4f, 0.6f}, .bevel = 0.06f});
+  auto road = Build({.shape = MeshShape::Box, .size = {1.2f, 0.2f, 0.8f}});
+  auto box = Build({.shape = MeshShape::Box, .size = {1.0f, 1.0f, 1.0f}});
+  std::vector<std::shared_ptr<const engine::Material>> styles = {
+      Colour({1, 0.7f, 0.2f, 1}), Colour({0.3f, 0.8f, 1, 1}), Colour({1, 0.4f, 0.6f, 1})};
+  std::vector<std::shared_ptr<const engine::Material>> course = {
+      Colour({0.5f, 0.9f, 1, 1}), Colour({0.4f, 0.8f, 0.9f, 1}), Colour({1, 1, 1, 1}),
+      Colour({0.9f, 0.3f, 0.3f, 1})};
+  for (int i = 0; i < 500; ++i)
+    AddRenderer(scene, nullptr, brick, styles[i % 3], {i % 5, 0.2f, i * 0.5f});
+  for (int i = 0; i < 200; ++i)
+    AddRenderer(scene, nullptr, road, styles[0], {0, 1.0f + i * 0.1f, i * 0.8f});
+  for (int i = 0; i < 300; ++i)
+    AddRenderer(scene, nullptr, box, course[i % 4], {(i % 6) - 3.0f, -0.5f, i * 1.0f});
+  engine::GameObject* runner = scene.CreateObject("Runner");
+  auto skin = Colour({0.95f, 0.8f, 0.6f, 1});
+  for (int part = 0; part < 20; ++part) {
+    auto mesh = Build(
+        {.shape = part % 2 ? MeshShape::Capsule : MeshShape::Sphere, .size = {0.3f, 0.6f, 0.3f}});
+    AddRenderer(scene, runner, mesh, skin, {0, part * 0.1f, 0});
+  }
+  for (int layer = 0; layer < 10; ++layer) {
+    auto* label = scene.CreateObject("Label")->AddComponent<engine::TextLabel3D>();
+    label->SetText("x" + std::to_string(layer + 1));
+  }
+  scene.Step(1.0f / 60.0f);
+}
+
+void BM_BuildFrameDrawCommands(benchmark::State& state) {
+  engine::Scene scene;
+  BuildBusyScene(scene);
+  engine::DrawList list;
+  brick::app::InstanceBatches batches;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    engine::CollectDrawList(scene, list);
+    brick::app::BuildInstanceBatches(list, batches);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(batches.instances.data());
+  }
+  constexpr size_t kSky = 1;
+  size_t calls = batches.draws.size() + batches.shadowDraws.size() + kSky + list.labels.size();
+  size_t perRenderer = list.items.size() + batches.casters.size() + kSky + list.labels.size();
+  state.counters["draw_calls"] = static_cast<double>(calls);
+  state.counters["draw_calls_one_per_renderer"] = static_cast<double>(perRenderer);
+  state.counters["triangles"] = static_cast<double>(
+      batches.triangleCount() + batches.shadowTriangleCount() + kSky + 2 * list.labels.size());
+  state.counters["renderers"] = static_cast<double>(list.items.size());
+  state.counters["share_of_16.7ms_frame"] =
+      seconds / static_cast<double>(state.iterations()) / (1.0 / 60.0);
+}
+BENCHMARK(BM_BuildFrameDrawCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

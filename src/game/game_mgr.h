@@ -3,8 +3,13 @@
 // Builds a level from its template (seeded template choice, course headings and length, finish
 // tower and chest, brick styles, runner, scene look), resumes a lost run, and holds the run's
 // flags and geometry that the runner, the camera and the screens read. Exactly one exists; it
-// builds the first level when it is created. Everything that belongs to a level lives under
-// `levelObj`, so destroying that one object clears the level, pending tweens included.
+// builds the first level when it is created, after the scene's start-up step (Main) has loaded
+// ownership and opened the HUD. Everything that belongs to a level lives under `levelObj`, so
+// destroying that one object clears the level, pending tweens included.
+//
+// A broken level template (missing, no LevelConfig at its root, fewer than two course points, a
+// missing point, endFlower below 1) is logged with the template and the fault, and template 0 is
+// built instead; when template 0 is broken too, the build logs it and leaves no level.
 #pragma once
 
 #include "platform/scene/component.h"
@@ -53,11 +58,11 @@ class GameMgr : public engine::Component {
   std::shared_ptr<const engine::Template> testLevelPfb;
 
   // The level in play, written by the build and the runner.
-  std::vector<float> pathAngles;         // degrees, one per course point; entry 0 is 0
-  std::vector<glm::vec3> endPositions;   // where the runner stands on each finish layer
-  float totalDistance = 0.0f;            // horizontal length of the course
-  float runDistance = 0.0f;              // horizontal distance run so far
-  int runFlower = 0;                     // finish layer reached, from 1
+  std::vector<float> pathAngles;        // degrees, one per course point; entry 0 is 0
+  std::vector<glm::vec3> endPositions;  // where the runner stands on each finish layer
+  float totalDistance = 0.0f;           // horizontal length of the course
+  float runDistance = 0.0f;             // horizontal distance run so far
+  int runFlower = 0;                    // finish layer reached, from 1
   engine::Ref<LevelConfig> levelConfig;
   engine::Ref<engine::GameObject> levelObj;
   engine::Ref<Player> player;
@@ -71,6 +76,11 @@ class GameMgr : public engine::Component {
 
   // Builds the level of the saved level number, replacing the one in play.
   void CreateGame();
+  // The level template in play: its number ("Level/" + number), -1 for `testLevelPfb`, or -2
+  // when the last build left no level.
+  int levelTemplate() const { return _levelTemplate; }
+  // The row of MainConst::LevelSceneConfigs the level is dressed with; -1 without a level.
+  int sceneLook() const { return _sceneLook; }
   // Places the runner at course point 0, heading for point 1.
   void CreatePlayer();
   // Resumes a lost run at the start of the segment the runner was on, with more bricks.
@@ -90,6 +100,24 @@ class GameMgr : public engine::Component {
   float BalanceLevelFraction();
   int CalculateBalanceCoin();
   std::string CalculateBalanceFraction();
+
+ private:
+  static constexpr int kNoLevel = -2;
+
+  // Places the chosen template as `levelObj`, or template 0 when it is broken; false (logged)
+  // when no level could be placed.
+  bool PlaceLevel(bool useTestLevel, int number);
+  // Places `source` and keeps it when its LevelConfig is sound; otherwise logs the fault under
+  // `name`, removes the copy and returns false.
+  bool PlaceTemplate(const std::shared_ptr<const engine::Template>& source,
+                     const std::string& name);
+  void ComputeCourse();
+  void RaiseTower();
+  void RefreshHud();
+  void DressScene(int lookRow);
+
+  int _levelTemplate = kNoLevel;
+  int _sceneLook = -1;
 };
 
 }  // namespace brick

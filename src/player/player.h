@@ -1,15 +1,25 @@
 // The runner.
 //
-// Contract: from the start tap until the run is over the runner moves itself once per frame
-// along the course. The movement step SETS the node's world position (its own displacement,
-// clamped to the current segment); the dynamic rigid body adds physics on top (gravity, the
-// hazard push, the bounce pad). Laying bricks as road follows each movement step. Contacts
-// with pickups, hazards and the finish arrive from physics after each fixed step.
+// Contract: from the start tap (GameMgr::isStart) until the run is over (GameMgr::isOver) the
+// runner moves itself once per frame along the course, from one course point to the next and
+// then, past the last one, towards the finish point above the finish tower. The movement step
+// SETS the node's world position (its own displacement, clamped to the current segment); the
+// dynamic rigid body adds physics on top: gravity, the hazard push, the bounce pad. While the
+// pointer is held and bricks are carried the step climbs, and the laying that follows each
+// step puts one brick at a time under the feet as road. Contacts with pickups, hazards and the
+// finish arrive from physics after each fixed step, also before the start and after the end.
+//
+// Everything delayed that the runner starts (the hazard push, the move onto the finish layer
+// and its celebration, the decay of each road piece) is a tween sequence owned by the runner's
+// object or by the road piece, so none of it touches a level that has been replaced.
+//
+// Units: world units, seconds, degrees. Course points come from GameMgr::levelConfig->paths,
+// their headings from GameMgr::pathAngles.
 #pragma once
 
-#include "player/character_state.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "player/character_state.h"
 
 #include <glm/vec3.hpp>
 
@@ -23,44 +33,107 @@ class CapsuleCollider;
 namespace brick {
 
 class Character;
+class GameMgr;
 
 class Player : public engine::Component {
  public:
   // Set in the runner template.
-  engine::Ref<engine::Rigidbody> body;
-  engine::Ref<engine::GameObject> cameraPoint;
-  engine::Ref<engine::GameObject> winPoint;
-  float moveSpeed = 6.0f;         // world units per second
-  float blockDeltaTime = 0.08f;   // least seconds between two laid bricks
+  engine::Ref<engine::Rigidbody> body;          // the runner's dynamic rigid body
+  engine::Ref<engine::GameObject> cameraPoint;  // the follow camera tracks this node
+  engine::Ref<engine::GameObject> winPoint;     // the camera takes this rotation at the win
+  float moveSpeed = 6.0f;                       // world units per second
+  float blockDeltaTime = 0.08f;                 // least seconds between two laid bricks
 
   // Run state.
-  int curPathIndex = 0;  // course point being run to
-  int blockCount = 0;    // bricks carried; always the length of _blocks
+  int curPathIndex = 0;  // course point being run to; the level build sets 1
+  int blockCount = 0;    // bricks carried; always the length of the stack
   int score = 0;         // bricks picked up in this run
 
+  // The model of the current skin, a child of the runner.
   engine::Ref<Character> _character;
 
+  // Shows the current skin and takes the capsule collider.
   void Start() override;
+  // The per-frame orchestration: heading, hurt timer, knock-back or movement and laying, and
+  // the running or falling animation.
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
 
+  // One movement step along the current segment, with the arrival, fall and progress tests.
   void UpdateMove();
+  // The knock-back timer; a press with bricks ends it once the hurt state is over.
   void UpdateForbidBack();
+  // True (logged) when the runner is more than 1.5 above the finish point and sees it more
+  // than 30 degrees below the horizontal.
   bool CheckHighFar();
+  // Whether a capsule the shape of the runner's, reaching 0.1 below `p`, touches anything but
+  // the runner and shed bricks. `raidus` > 0 tests four points that far around `p`.
   bool IsOnGround(const glm::vec3& p, float raidus);
 
+  // Puts `block` on top of the stack in the character's basket, without its colliders and
+  // rigid body.
   void AddBlock(engine::GameObject* block);
+  // Lays the top brick as a road piece while the pointer is held, at most one per frame and
+  // at least blockDeltaTime apart.
   void UpdateBlock();
 
+  // A hazard's damage: the red flash, then the loss of the run with no bricks or shedding.
   void DoForbidHurt();
+  // A trap platform broken from below: shedding only.
   void DoPlatformHurt();
+  // Moves the runner onto the finish layer it has reached and plays the finish; false when it
+  // has reached no layer.
   bool RunToEnd();
 
+  // Replaces the shown model by the one of skin id `skin` (0 to 23).
   void ShowSkin(int skin);
   void ShowAnimator(CharacterState state);
 
+  // Read-only views of the run state, for the camera and tests.
+  bool isForbidBack() const { return _forbidBack; }
+  bool isForbidHurt() const { return _forbidHurt; }
+  bool isWinAccel() const { return _winAccel; }
+  bool isWinHightFarEnd() const { return _winHightFarEnd; }
+  // Carried bricks, bottom first.
+  const std::vector<engine::Ref<engine::GameObject>>& blocks() const { return _blocks; }
+
  private:
+  // Course geometry of the level in play.
+  int CoursePointCount(const GameMgr& gm) const;
+  glm::vec3 CoursePoint(const GameMgr& gm, int index) const;
+  // The point being run to: course point curPathIndex, or the finish point past the last one.
+  glm::vec3 CurrentTarget(const GameMgr& gm) const;
+  void FaceSegment(const GameMgr& gm);
+  void UpdateHurtTimer();
+  void Arrive(GameMgr& gm, const glm::vec3& target);
+  void CheckFall(GameMgr& gm);
+  void LoseRun(GameMgr& gm);
+
+  void LayTopBrick(GameMgr& gm);
+  void ShedBricks();
+  engine::GameObject* PopBlock();
+
+  void PickUpBrick(engine::GameObject& brick);
+  void PickUpCoin(engine::GameObject& coin);
+  void HitHazard(bool throughTrigger);
+  void Bounce(engine::GameObject& pad);
+  void ReachEnd();
+  void PlayFinish(int layer, float moveTime);
+  void TurnRoundAtFinish(int layer);
+  void CelebrateFinish();
+
+  // Seams to services that are not in the game yet; each forwards to exactly one operation.
+  // AudioMgr::PlayEffect(effectId): one sound effect (AudioConst ids), if sound is on.
+  void PlayEffect(int effectId);
+  // GameUI::ShowProgress() on the open HUD.
+  void ShowHudProgress();
+  // GameUI::ShowScore() on the open HUD.
+  void ShowHudScore();
+  // GameUI::ShowAddCoinAnimate(coin, addCoin) on the open HUD: flies `coin` to the counter and
+  // destroys it.
+  void ShowHudAddCoin(engine::GameObject* coin, int addCoin);
+
   bool _forbidBack = false;
   float _forbidBackTimeCount = 0.0f;
   bool _forbidHurt = false;

@@ -1,0 +1,28 @@
+#if BRICK_HAVE_APP
+
+#include "app/frame_renderer.h"
+
+#include "platform/scene/scene.h"
+
+namespace brick::app {
+
+FrameRenderer::FrameRenderer() : scene_(text_), widgets_(text_) {}
+
+DrawStats FrameRenderer::Render(engine::Scene& scene, glm::ivec2 size,
+                                const FrameOptions& options) {
+  engine::CollectDrawList(scene, list_);
+  if (options.camera) list_.camera = *options.camera;
+  BuildInstanceBatches(list_, batches_);
+  DrawStats stats = scene_.Draw(list_, batches_, list_.camera, size, options.shadowFocus);
+  if (options.drawWidgets) {
+    DrawStats ui = widgets_.Draw(scene, size);
+    stats.drawCalls += ui.drawCalls;
+    stats.triangles += ui.triangles;
+  }
+  text_.EndFrame();
+  return stats;
+}
+
+}  // namespace brick::app
+
+#endif  // BRICK_HAVE_APP

@@ -1,0 +1,117 @@
+#if BRICK_HAVE_APP
+
+#include "app/game_loop.h"
+
+#include "app/audio_output.h"
+#include "app/frame_renderer.h"
+#include "app/options.h"
+#include "app/screenshot.h"
+#include "app/session.h"
+#include "app/window.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/random/random.h"
+#include "platform/scene/scene.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace brick::app {
+namespace {
+
+// The desktop game's own draws differ from run to run, and its analytics records carry real
+// times; the core never reads a clock itself.
+GameSession::Settings WallClockSettings(const Options& options) {
+  GameSession::Settings settings = SessionSettings(options);
+  auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
+             std::chrono::system_clock::now().time_since_epoch().count();
+  settings.seed = static_cast<uint64_t>(now);
+  settings.clock = [] {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  return settings;
+}
+
+// Seconds on the wall clock since the last call (0 on the first).
+class FrameClock {
+ public:
+  float Tick() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double seconds = last_ ? static_cast<double>(now - last_) / SDL_GetPerformanceFrequency() : 0.0;
+    last_ = now;
+    return static_cast<float>(seconds);
+  }
+  // Forgets the time spent paused, so the game does not jump when it resumes.
+  void Restart() { last_ = 0; }
+
+ private:
+  uint64_t last_ = 0;
+};
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+  auto window = AppWindow::Open({.width = options.width, .height = options.height});
+  if (!window) return 1;
+  std::unique_ptr<GameSession> session = StartGame(options, WallClockSettings(options));
+  if (!session) return 1;
+  engine::Scene& scene = session->scene();
+  scene.SetScreenSize(window->drawableSize());
+  FrameRenderer renderer;
+  std::unique_ptr<AudioOutput> audio = AudioOutput::Open();
+  FrameClock clock;
+  for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    window->PumpEvents(scene.input());
+    if (window->quitRequested()) break;
+    if (!window->active()) {
+      window->WaitForEvents(100);
+      clock.Restart();
+      --frame;
+      continue;
+    }
+    scene.SetScreenSize(window->drawableSize());
+    session->Step(clock.Tick());  // the scene clamps long frames
+    if (audio) {
+      audio->Pump();
+    } else {
+      engine::AudioMixer::Instance().AdvanceTime(scene.time().deltaTime());
+    }
+    renderer.Render(scene, window->drawableSize());
+    window->Present();
+  }
+  return 0;
+}
+
+int RunScreenshot(const Options& options) {
+  auto window = AppWindow::Open(
+      {.width = options.width, .height = options.height, .hidden = true, .vsync = false});
+  if (!window) return 1;
+  std::unique_ptr<GameSession> session = StartGame(options, SessionSettings(options));
+  if (!session) return 1;
+  engine::Scene& scene = session->scene();
+  glm::ivec2 size = window->drawableSize();
+  scene.SetScreenSize(size);
+  FrameRenderer renderer;
+  if (!renderer.ok()) return 1;
+  auto dt = static_cast<float>(1.0 / options.fps);
+  long frames = std::max(options.FramesOr(1), 1L);
+  std::vector<uint8_t> pixels;
+  for (long frame = 0; frame < frames; ++frame) {
+    window->PumpEvents(scene.input());
+    StepWithoutSound(*session, dt);
+    renderer.Render(scene, size);
+    if (frame + 1 == frames) pixels = ReadPixels(size);
+    window->Present();
+  }
+  if (!WritePng(options.screenshot, size, pixels)) return 1;
+  std::printf("brickrun: saved frame %ld (%dx%d) to %s\n", frames, size.x, size.y,
+              options.screenshot.c_str());
+  return 0;
+}
+
+}  // namespace brick::app
+
+#endif  // BRICK_HAVE_APP

@@ -1,0 +1,112 @@
+#include "app/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace brick::app {
+
+const char* const kUsage =
+    "Usage: brickrun [options]\n"
+    "       brickrun tables economy\n"
+    "       brickrun prefs list|get KEY|set KEY VALUE|reset [--data-dir D]\n"
+    "       brickrun analytics [--json] [--data-dir D]\n"
+    "       brickrun inspect level L [--data-dir D]\n"
+    "       brickrun preview level L --out FILE.png\n"
+    "       brickrun preview template PATH --out FILE.png\n"
+    "\n"
+    "Plays Brick Runner in a window. Hold the left mouse button, a touch or Space to lay\n"
+    "bricks and climb; release to fall. F11 toggles fullscreen, Esc quits.\n"
+    "\n"
+    "Options:\n"
+    "  --help              show this text and exit\n"
+    "  --headless          run without a window, GL or audio\n"
+    "  --frames N          run N frames, then exit (headless: default 600)\n"
+    "  --fps F             frames per simulated second (default 60)\n"
+    "  --data-dir D        keep saved progress in D instead of the user's data folder\n"
+    "  --assets D          read the game's content from D instead of the built-in assets\n"
+    "  --screenshot F.png  render --frames frames (default 1) and save the last one\n"
+    "  --width W           window, screenshot and preview width in pixels (default 540)\n"
+    "  --height H          ... height (default 960)\n"
+    "  --autoplay          let the bot play\n"
+    "  --sky PATH          show sky material PATH behind a scene that sets none\n"
+    "  --out F.png         where the preview tool writes its picture\n"
+    "  --json              tools print JSON (analytics)\n";
+
+namespace {
+
+bool ParseNumber(std::string_view flag, const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  if (end == text || *end != '\0') {
+    std::fprintf(stderr, "brickrun: %.*s expects a number, got '%s'\n",
+                 static_cast<int>(flag.size()), flag.data(), text);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, Options& opt) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](const char*& out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "brickrun: %s needs a value\n", argv[i]);
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto size = [&](int& out) {
+      const char* v = nullptr;
+      double n = 0;
+      if (!value(v) || !ParseNumber(a, v, n)) return false;
+      if (n < 16 || n > 8192) {
+        std::fprintf(stderr, "brickrun: %s must be between 16 and 8192 pixels\n", argv[i - 1]);
+        return false;
+      }
+      out = static_cast<int>(n);
+      return true;
+    };
+    const char* v = nullptr;
+    double n = 0;
+    if (a == "--help" || a == "-h") {
+      opt.help = true;
+    } else if (a == "--headless") {
+      opt.headless = true;
+    } else if (a == "--autoplay") {
+      opt.autoplay = true;
+    } else if (a == "--json") {
+      opt.json = true;
+    } else if (a == "--frames") {
+      if (!value(v) || !ParseNumber(a, v, n) || n < 0) return false;
+      opt.frames = static_cast<long>(n);
+    } else if (a == "--fps") {
+      if (!value(v) || !ParseNumber(a, v, n) || n <= 0) return false;
+      opt.fps = n;
+    } else if (a == "--width") {
+      if (!size(opt.width)) return false;
+    } else if (a == "--height") {
+      if (!size(opt.height)) return false;
+    } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--sky" ||
+               a == "--out") {
+      if (!value(v)) return false;
+      std::string& field = a == "--data-dir"     ? opt.dataDir
+                           : a == "--assets"     ? opt.assetsDir
+                           : a == "--screenshot" ? opt.screenshot
+                           : a == "--sky"        ? opt.sky
+                                                 : opt.out;
+      field = v;
+    } else if (a.starts_with("--")) {
+      std::fprintf(stderr, "brickrun: unknown option '%s' (see --help)\n", argv[i]);
+      return false;
+    } else {
+      opt.command.emplace_back(a);
+    }
+  }
+  return true;
+}
+
+}  // namespace brick::app

@@ -1,0 +1,44 @@
+// brickrun's command line: what to run and how, parsed once in main().
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brick::app {
+
+extern const char* const kUsage;
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  // Frames to run; unset plays until the window closes (headless: 600, screenshot: 1).
+  std::optional<long> frames;
+  // Simulated frames per second of headless runs, screenshots and previews.
+  double fps = 60.0;
+  std::string dataDir;
+  // Another assets folder instead of the build's own (fixtures, modded content).
+  std::string assetsDir;
+  // Save the last frame of a run in a window as this PNG file.
+  std::string screenshot;
+  // Window size in pixels; also the size of screenshots and previews.
+  int width = 540;
+  int height = 960;
+  // Let the bot play through the same input a person uses.
+  bool autoplay = false;
+  // A sky material shown behind a scene that sets none (screenshots of bare scenes).
+  std::string sky;
+  // Output file of the preview tool.
+  std::string out;
+  // Tools print JSON instead of text (analytics).
+  bool json = false;
+  // Words that are not options: a tool and its arguments.
+  std::vector<std::string> command;
+
+  long FramesOr(long fallback) const { return frames.value_or(fallback); }
+};
+
+// Fills `options` from the arguments; false after printing what is wrong to stderr.
+bool ParseOptions(int argc, char** argv, Options& options);
+
+}  // namespace brick::app

@@ -1,0 +1,350 @@
+#include "app/shaders.h"
+
+namespace brick::app::shaders {
+
+const char kSceneVertex[] = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iWorld0;
+layout(location = 4) in vec4 iWorld1;
+layout(location = 5) in vec4 iWorld2;
+layout(location = 6) in vec4 iWorld3;
+layout(location = 7) in vec4 iColor;
+
+uniform mat4 uViewProjection;
+uniform mat4 uShadowViewProjection;
+uniform float uShadowNormalOffset;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec4 vVertexColor;
+out vec4 vInstanceColor;
+out vec3 vLocalPosition;
+out vec3 vLocalNormal;
+out vec4 vShadowPosition;
+
+void main() {
+  mat4 world = mat4(iWorld0, iWorld1, iWorld2, iWorld3);
+  vec4 worldPosition = world * vec4(aPosition, 1.0);
+  vec3 normal = normalize(transpose(inverse(mat3(world))) * aNormal);
+  vWorldPosition = worldPosition.xyz;
+  vNormal = normal;
+  vVertexColor = aColor;
+  vInstanceColor = iColor;
+  vLocalPosition = aPosition;
+  vLocalNormal = aNormal;
+  // Sampling the map a little off the surface keeps lit faces free of shadow acne.
+  vShadowPosition = uShadowViewProjection * vec4(worldPosition.xyz + normal * uShadowNormalOffset, 1.0);
+  gl_Position = uViewProjection * worldPosition;
+}
+)";
+
+const char kSceneFragment[] = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vVertexColor;
+in vec4 vInstanceColor;
+in vec3 vLocalPosition;
+in vec3 vLocalNormal;
+in vec4 vShadowPosition;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;   // the way the light travels
+uniform vec3 uLightColor;       // colour times intensity; black without a light
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform int uFogMode;           // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParameters;    // density, start, end
+uniform int uPattern;           // MaterialPattern
+uniform vec4 uPatternColor;
+uniform float uPatternScale;
+uniform vec3 uEmission;
+uniform float uGlossiness;
+uniform int uUnlit;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+
+out vec4 fragColor;
+
+float Band(float edge, float x) {
+  float w = max(fwidth(x), 1e-4) * 0.75;
+  return smoothstep(edge - w, edge + w, x);
+}
+
+// 1 where the pattern colour shows, 0 where the base colour does.
+float PatternMask() {
+  vec3 n = abs(vLocalNormal);
+  vec2 uv;
+  if (n.z >= n.x && n.z >= n.y) uv = vLocalPosition.xy;
+  else if (n.x >= n.y) uv = vLocalPosition.zy;
+  else uv = vLocalPosition.xz;
+  uv *= uPatternScale;
+  vec2 cell = fract(uv);
+  if (uPattern == 1) {  // stripes
+    return Band(0.5, cell.x);
+  }
+  if (uPattern == 2) {  // checker
+    float a = Band(0.5, cell.x);
+    float b = Band(0.5, cell.y);
+    return a + b - 2.0 * a * b;
+  }
+  if (uPattern == 3) {  // dots
+    float d = length(cell - vec2(0.5));
+    return 1.0 - Band(0.3, d);
+  }
+  if (uPattern == 4) {  // bricks: courses of half a cell, every other one offset by half
+    float row = floor(uv.y * 2.0);
+    float x = fract(uv.x + 0.5 * mod(row, 2.0));
+    float y = fract(uv.y * 2.0);
+    float mortar = max(1.0 - Band(0.06, x), 1.0 - Band(0.12, y));
+    return 1.0 - mortar;
+  }
+  if (uPattern == 5) {  // grid
+    float line = max(1.0 - Band(0.06, cell.x), 1.0 - Band(0.06, cell.y));
+    return line;
+  }
+  return 0.0;
+}
+
+float ShadowVisibility(float facing) {
+  if (uShadows == 0 || facing <= 0.0) return 1.0;
+  vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  // 4 x 4 taps of the hardware-filtered comparison: a soft, even penumbra.
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      vec2 offset = (vec2(float(x), float(y)) - 1.5) * uShadowTexel;
+      sum += texture(uShadowMap, vec3(p.xy + offset, p.z - 0.0015));
+    }
+  }
+  return sum / 16.0;
+}
+
+vec3 ApplyFog(vec3 color) {
+  if (uFogMode == 0) return color;
+  float d = length(vWorldPosition - uCameraPosition);
+  float f = 1.0;
+  if (uFogMode == 1) {
+    f = (uFogParameters.z - d) / max(uFogParameters.z - uFogParameters.y, 1e-4);
+  } else if (uFogMode == 2) {
+    f = exp(-uFogParameters.x * d);
+  } else {
+    float k = uFogParameters.x * d;
+    f = exp(-k * k);
+  }
+  return mix(uFogColor, color, clamp(f, 0.0, 1.0));
+}
+
+void main() {
+  vec4 surface = uPattern != 0 ? mix(vInstanceColor, uPatternColor, PatternMask()) : vInstanceColor;
+  vec4 base = vVertexColor * surface;
+  if (uUnlit != 0) {
+    fragColor = base;
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toLight = -uLightDirection;
+  float facing = dot(n, toLight);
+  // Half-Lambert: light wraps round the shadowed side, so nothing goes flat black.
+  float wrap = facing * 0.5 + 0.5;
+  float diffuse = wrap * wrap;
+  float visibility = ShadowVisibility(facing);
+  float shade = mix(0.45, 1.0, visibility);
+
+  float up = n.y;
+  vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up)
+                           : mix(uAmbientEquator, uAmbientGround, -up);
+  vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+  vec3 halfway = normalize(toLight + toEye);
+  float power = mix(8.0, 96.0, uGlossiness);
+  float specular = pow(max(dot(n, halfway), 0.0), power) * uGlossiness * 0.6 * visibility *
+                   step(0.0, facing);
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
+
+  vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shade) +
+             uLightColor * specular + uAmbientSky * rim + uEmission;
+  fragColor = vec4(ApplyFog(lit), base.a);
+}
+)";
+
+const char kShadowVertex[] = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iWorld0;
+layout(location = 4) in vec4 iWorld1;
+layout(location = 5) in vec4 iWorld2;
+layout(location = 6) in vec4 iWorld3;
+uniform mat4 uShadowViewProjection;
+void main() {
+  mat4 world = mat4(iWorld0, iWorld1, iWorld2, iWorld3);
+  gl_Position = uShadowViewProjection * (world * vec4(aPosition, 1.0));
+}
+)";
+
+const char kShadowFragment[] = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char kSkyVertex[] = R"(
+out vec2 vNdc;
+void main() {
+  // One triangle covering the screen, at the far plane.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char kSkyFragment[] = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+uniform vec4 uBottom;
+uniform float uSharpness;
+uniform float uStarDensity;
+uniform vec4 uStarColor;
+uniform int uSun;
+uniform vec3 uSunDirection;
+uniform vec4 uSunColor;
+uniform float uSunCos;   // cosine of the sun disc's angular radius
+out vec4 fragColor;
+
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  float h = clamp(dir.y, -1.0, 1.0);
+  float w = pow(abs(h), 1.0 / max(uSharpness, 1e-3));
+  vec4 color = h >= 0.0 ? mix(uHorizon, uTop, w) : mix(uHorizon, uBottom, w);
+  if (uStarDensity > 0.0 && h > 0.0) {
+    vec3 cell = floor(dir * 180.0);
+    float r = Hash(cell);
+    if (r < uStarDensity * 0.08) {
+      vec3 centre = (cell + 0.5 + (vec3(Hash(cell + 1.3), Hash(cell + 2.7), Hash(cell + 4.1)) - 0.5) * 0.6) / 180.0;
+      float d = length(dir - normalize(centre)) * 180.0;
+      float star = (1.0 - smoothstep(0.05, 0.35, d)) * smoothstep(0.0, 0.25, h);
+      color = mix(color, uStarColor, star * uStarColor.a);
+    }
+  }
+  if (uSun != 0) {
+    float c = dot(dir, normalize(uSunDirection));
+    float edge = 1.0 - uSunCos;
+    float disc = smoothstep(uSunCos - edge * 0.15, uSunCos + edge * 0.05, c);
+    float glow = pow(max(c, 0.0), 64.0) * 0.35;
+    color = mix(color, uSunColor, clamp(disc + glow, 0.0, 1.0) * uSunColor.a);
+  }
+  fragColor = vec4(color.rgb, 1.0);
+}
+)";
+
+const char kLabelVertex[] = R"(
+layout(location = 0) in vec2 aCorner;  // 0..1, (0, 0) the bottom left of the text
+uniform mat4 uViewProjection;
+uniform mat4 uModel;                   // text quad to world
+out vec2 vUv;
+void main() {
+  vUv = vec2(aCorner.x, 1.0 - aCorner.y);
+  gl_Position = uViewProjection * (uModel * vec4(aCorner, 0.0, 1.0));
+}
+)";
+
+const char kLabelFragment[] = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uCameraPosition;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParameters;
+uniform vec3 uLabelCenter;
+out vec4 fragColor;
+void main() {
+  float a = texture(uTexture, vUv).a * uColor.a;
+  if (a < 0.01) discard;
+  vec3 color = uColor.rgb;
+  if (uFogMode != 0) {
+    float d = length(uLabelCenter - uCameraPosition);
+    float f = uFogMode == 1 ? (uFogParameters.z - d) / max(uFogParameters.z - uFogParameters.y, 1e-4)
+            : uFogMode == 2 ? exp(-uFogParameters.x * d)
+            : exp(-(uFogParameters.x * d) * (uFogParameters.x * d));
+    color = mix(uFogColor, color, clamp(f, 0.0, 1.0));
+  }
+  fragColor = vec4(color, a);
+}
+)";
+
+const char kWidgetVertex[] = R"(
+layout(location = 0) in vec2 aCorner;  // 0..1 over the quad
+uniform vec4 uQuad;                    // x, y, width, height in screen pixels
+uniform vec2 uScreen;
+uniform vec4 uUvRect;                  // u0, v0, u1, v1
+out vec2 vPixel;
+out vec2 vUv;
+void main() {
+  vPixel = uQuad.xy + aCorner * uQuad.zw;
+  vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
+  gl_Position = vec4(vPixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char kWidgetFragment[] = R"(
+in vec2 vPixel;
+in vec2 vUv;
+uniform int uMode;          // 0 rounded rect, 1 sprite (tinted), 2 text (alpha mask)
+uniform vec4 uColor;
+uniform vec4 uShape;        // the shape's rect: x, y, width, height
+uniform float uRadius;      // corner radius in pixels
+uniform int uRadial;        // 1: only the radial sweep shows
+uniform vec2 uRadialStart;  // unit vector where the sweep starts
+uniform float uRadialAmount;
+uniform float uRadialDirection;  // 1 clockwise, -1 counter-clockwise
+uniform sampler2D uTexture;
+out vec4 fragColor;
+
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+void main() {
+  vec2 centre = uShape.xy + uShape.zw * 0.5;
+  vec4 color = uColor;
+  if (uMode == 0) {
+    float r = min(uRadius, min(uShape.z, uShape.w) * 0.5);
+    float d = RoundedBox(vPixel - centre, uShape.zw * 0.5, r);
+    color.a *= clamp(0.5 - d, 0.0, 1.0);
+    // A soft light from above gives flat panels a little body.
+    float t = clamp((vPixel.y - uShape.y) / max(uShape.w, 1.0), 0.0, 1.0);
+    color.rgb *= mix(0.93, 1.04, t);
+  } else if (uMode == 1) {
+    color *= texture(uTexture, vUv);
+  } else {
+    color.a *= texture(uTexture, vUv).a;
+  }
+  if (uRadial == 1) {
+    vec2 v = vPixel - centre;
+    float angle = atan(uRadialStart.x * v.y - uRadialStart.y * v.x, dot(uRadialStart, v));
+    float sweep = -angle * uRadialDirection;  // clockwise turns have negative angles
+    if (sweep < 0.0) sweep += 6.2831853;
+    if (sweep > uRadialAmount * 6.2831853) discard;
+  }
+  if (color.a <= 0.002) discard;
+  fragColor = color;
+}
+)";
+
+}  // namespace brick::app::shaders

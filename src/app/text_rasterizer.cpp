@@ -1,0 +1,169 @@
+#if BRICK_HAVE_APP
+
+#include "app/text_rasterizer.h"
+
+#include "platform/log/log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace brick::app {
+namespace {
+
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+std::string FontFile(const TextStyle& style) {
+  std::string name = style.font.empty() ? "DejaVuSans" : style.font;
+  if (name.find('/') != std::string::npos) return name;
+  if (style.bold && name.find("Bold") == std::string::npos) {
+    std::string bold = std::string(kFontFolder) + name + "-Bold.ttf";
+    if (std::filesystem::exists(bold)) return bold;
+  }
+  return std::string(kFontFolder) + name + ".ttf";
+}
+
+GLuint UploadAlpha(SDL_Surface* surface, bool mipmaps) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return 0;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Rows may be padded; upload them one by one only when they are.
+  if (rgba->pitch == rgba->w * 4) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba->pixels);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    for (int y = 0; y < rgba->h; ++y) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, rgba->w, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                      static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  SDL_FreeSurface(rgba);
+  return texture;
+}
+
+int WrappedAlign(TextAlign align) {
+  switch (align) {
+    case TextAlign::Center:
+      return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlign::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextAlign::Left:
+      break;
+  }
+  return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+}  // namespace
+
+TextRasterizer::TextRasterizer() {
+  if (TTF_Init() != 0) {
+    engine::log::Error("text: SDL_ttf failed to start: ", TTF_GetError());
+    return;
+  }
+  started_ = true;
+  ok_ = FontFor(TextStyle{}) != nullptr;
+}
+
+TextRasterizer::~TextRasterizer() {
+  for (auto& [key, entry] : entries_) Free(entry.image);
+  for (auto& [file, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+  if (started_) TTF_Quit();
+}
+
+TTF_Font* TextRasterizer::FontFor(const TextStyle& style) {
+  std::string file = FontFile(style);
+  auto it = fonts_.find(file);
+  if (it == fonts_.end()) {
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
+    if (!font) engine::log::Error("text: cannot open font ", file, ": ", TTF_GetError());
+    it = fonts_.emplace(file, font).first;
+  }
+  if (!it->second && file != FontFile(TextStyle{})) return FontFor(TextStyle{});
+  return it->second;
+}
+
+bool TextRasterizer::Render(std::string_view text, const TextStyle& style, TextImage& out) {
+  TTF_Font* font = FontFor(style);
+  if (!font) return false;
+  std::string line(text);
+  TTF_SetFontSize(font, std::max(style.pointSize, 1));
+  TTF_SetFontWrappedAlign(font, WrappedAlign(style.align));
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  const SDL_Color white{255, 255, 255, 255};
+  auto wrap = static_cast<Uint32>(std::max(style.wrapWidth, 0));
+  TTF_SetFontOutline(font, 0);
+  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), white, wrap);
+  if (!fill) return false;
+  out.lineSkip = TTF_FontLineSkip(font);
+  out.width = fill->w;
+  out.height = fill->h;
+  out.fill = UploadAlpha(fill, style.mipmaps);
+  SDL_FreeSurface(fill);
+  if (style.outline > 0) {
+    TTF_SetFontOutline(font, style.outline);
+    if (SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), white, wrap)) {
+      out.outlineWidth = rim->w;
+      out.outlineHeight = rim->h;
+      out.outline = UploadAlpha(rim, style.mipmaps);
+      SDL_FreeSurface(rim);
+    }
+    TTF_SetFontOutline(font, 0);
+  }
+  return out.fill != 0;
+}
+
+const TextImage* TextRasterizer::Get(std::string_view text, const TextStyle& style) {
+  if (!ok_ || text.empty()) return nullptr;
+  Key key{std::string(text), style.font,      style.bold,  style.pointSize,
+          style.outline,     style.wrapWidth, style.align, style.mipmaps};
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    Entry entry;
+    if (!Render(text, style, entry.image)) {
+      Free(entry.image);
+      // Remembered as empty so that a string the font cannot render is not retried per frame.
+    }
+    it = entries_.emplace(std::move(key), entry).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.image.fill ? &it->second.image : nullptr;
+}
+
+void TextRasterizer::Free(TextImage& image) {
+  if (image.fill) glDeleteTextures(1, &image.fill);
+  if (image.outline) glDeleteTextures(1, &image.outline);
+  image = TextImage{};
+}
+
+void TextRasterizer::EndFrame(uint64_t maxIdleFrames) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > maxIdleFrames) {
+      Free(it->second.image);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ++frame_;
+}
+
+}  // namespace brick::app
+
+#endif  // BRICK_HAVE_APP

@@ -1,0 +1,73 @@
+#include "app/tool_commands.h"
+
+#include "app/options.h"
+#include "app/preview.h"
+#include "data/economy_tables.h"
+#include "data/prefs_command.h"
+#include "game/level_inspector.h"
+#include "platform/log/log.h"
+#include "platform/prefs/data_folder.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/prefs/prefs.h"
+#include "platform/sdk/analytics_command.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace brick::app {
+namespace {
+
+// The saved progress of the data folder.
+std::shared_ptr<engine::PreferenceStore> OpenSavedStore(const Options& opt) {
+  return engine::PreferenceStore::OpenInFolder(engine::ResolveDataFolder(opt.dataDir));
+}
+
+// "inspect level L": builds level L without touching the saved progress.
+int RunInspect(const Options& opt, const std::vector<std::string>& args) {
+  int level = 0;
+  std::string text = args.size() == 2 ? args[1] : std::string();
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
+  if (args.size() != 2 || args[0] != "level" || text.empty() || ec != std::errc() ||
+      end != text.data() + text.size()) {
+    std::fputs("brickrun: usage: brickrun inspect level L [--data-dir D]\n", stderr);
+    return 2;
+  }
+  engine::log::SetStderrLevel(engine::LogLevel::Warning);
+  return brick::InspectLevel(level, OpenSavedStore(opt), std::cout, std::cerr);
+}
+
+}  // namespace
+
+int RunTool(const Options& opt) {
+  const std::string& tool = opt.command[0];
+  std::vector<std::string> args(opt.command.begin() + 1, opt.command.end());
+  if (tool == "tables" && args.size() == 1 && args[0] == "economy") {
+    brick::WriteEconomyTables(std::cout);
+    return 0;
+  }
+  if (tool == "inspect") return RunInspect(opt, args);
+  if (tool == "prefs") {
+    engine::Prefs::Use(OpenSavedStore(opt));
+    return brick::RunPrefsCommand(args, std::cout, std::cerr);
+  }
+  if (tool == "analytics") {
+    if (opt.json) args.push_back("--json");
+    return engine::RunAnalyticsCommand(args, engine::ResolveDataFolder(opt.dataDir), std::cout,
+                                       std::cerr);
+  }
+  if (tool == "preview") {
+#if BRICK_HAVE_APP
+    return RunPreview(args, opt);
+#else
+    std::fputs("brickrun: this build has no window or GL; previews need them\n", stderr);
+    return 1;
+#endif
+  }
+  std::fprintf(stderr, "brickrun: unknown command '%s' (see --help)\n", tool.c_str());
+  return 2;
+}
+
+}  // namespace brick::app

@@ -1,0 +1,168 @@
+#if BRICK_HAVE_APP
+
+#include "app/window.h"
+
+#include "platform/input/input.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+
+namespace brick::app {
+namespace {
+
+SDL_Window* CreateWindow(const WindowOptions& options, int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          options.width, options.height, flags);
+}
+
+}  // namespace
+
+std::unique_ptr<AppWindow> AppWindow::Open(const WindowOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "brickrun: cannot open the display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<AppWindow> self(new AppWindow());
+  // Multisampled edges when the driver has them; plain ones otherwise.
+  self->window_ = CreateWindow(options, 4);
+  if (self->window_) self->context_ = SDL_GL_CreateContext(self->window_);
+  if (!self->context_) {
+    if (self->window_) SDL_DestroyWindow(self->window_);
+    self->window_ = CreateWindow(options, 0);
+    if (self->window_) self->context_ = SDL_GL_CreateContext(self->window_);
+  }
+  if (!self->context_) {
+    std::fprintf(stderr, "brickrun: no OpenGL 3.3 core context: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(self->window_, self->context_);
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  if (epoxy_gl_version() < 33) {
+    std::fprintf(stderr, "brickrun: OpenGL %d.%d is too old (3.3 needed)\n",
+                 epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    return nullptr;
+  }
+  glEnable(GL_MULTISAMPLE);
+  return self;
+}
+
+AppWindow::~AppWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  // The window is the last SDL user of a run (sound and text close before it); a full quit
+  // also lets SDL release its desktop-bus connection.
+  SDL_Quit();
+}
+
+glm::ivec2 AppWindow::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::vec2 AppWindow::ToScreen(int x, int y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  glm::vec2 drawable(drawableSize());
+  float sx = drawable.x / static_cast<float>(ww > 0 ? ww : 1);
+  float sy = drawable.y / static_cast<float>(wh > 0 ? wh : 1);
+  return {static_cast<float>(x) * sx, drawable.y - static_cast<float>(y) * sy};
+}
+
+void AppWindow::ReportPointer(engine::Input& input) const {
+  input.SetPointer(mouseHeld_ || spaceHeld_ || touchHeld_, pointer_);
+}
+
+void AppWindow::HandleEvent(const SDL_Event& e, engine::Input& input) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+      if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = true;
+      if (e.key.keysym.sym == SDLK_F11) {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      break;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = false;
+      break;
+    // Touches come as finger events; SDL's mouse copies of them are skipped.
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+      pointer_ = ToScreen(e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || touchHeld_) break;
+      pointer_ = ToScreen(e.motion.x, e.motion.y);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.type == SDL_FINGERDOWN && !touchHeld_) {
+        touchHeld_ = true;
+        touchFinger_ = e.tfinger.fingerId;
+      }
+      if (!touchHeld_ || e.tfinger.fingerId != touchFinger_) break;
+      glm::vec2 size(drawableSize());
+      pointer_ = {e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y};
+      if (e.type == SDL_FINGERUP) touchHeld_ = false;
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      return;
+  }
+  ReportPointer(input);
+}
+
+void AppWindow::PumpEvents(engine::Input& input) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e, input);
+}
+
+void AppWindow::WaitForEvents(int milliseconds) {
+  SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void AppWindow::Present() {
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace brick::app
+
+#endif  // BRICK_HAVE_APP

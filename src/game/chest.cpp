@@ -1,0 +1,23 @@
+#include "game/chest.h"
+
+#include "platform/anim/animator.h"
+#include "platform/log/log.h"
+#include "platform/resources/component_registry.h"
+#include "platform/scene/game_object.h"
+
+namespace brick {
+
+void Chest::Open() {
+  engine::Animator* a = animator.get();
+  if (!a) {
+    engine::log::Error("Chest ", gameObject().name(), " has no animator to open");
+    return;
+  }
+  a->SetBool(kOpenParameter, true);
+}
+
+}  // namespace brick
+
+ENGINE_REGISTER_COMPONENT(brick::Chest, "Chest", [](engine::FieldSet<brick::Chest>& f) {
+  f.Field("animator", &brick::Chest::animator);
+});

@@ -1,0 +1,30 @@
+#include "game/main.h"
+
+#include "data/global.h"
+#include "platform/resources/component_registry.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "ui/ui_mgr.h"
+
+namespace brick {
+
+void Main::Awake() {
+  StartUp();
+}
+
+void Main::StartUp() {
+  if (_started) return;
+  _started = true;
+  Global::Instance().Init();
+  UIMgr& ui = UIMgr::Instance();
+  ui.BindScene(gameObject());
+  ui.Push("GameUI");
+}
+
+void Main::RunStartUp(engine::Scene& scene) {
+  if (Main* main = scene.FindObjectOfType<Main>()) main->StartUp();
+}
+
+}  // namespace brick
+
+ENGINE_REGISTER_COMPONENT(brick::Main, "Main");

@@ -1,0 +1,178 @@
+#include "platform/audio/audio_clip.h"
+
+#include "platform/log/log.h"
+#include "platform/resources/resources.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+uint16_t ReadU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+struct WavFormat {
+  uint16_t encoding = 0;
+  uint16_t channels = 0;
+  uint32_t sampleRate = 0;
+  uint16_t bitsPerSample = 0;
+};
+
+constexpr uint16_t kPcmEncoding = 1;
+
+bool ReadFormat(std::span<const uint8_t> chunk, WavFormat& fmt, std::string& error) {
+  if (chunk.size() < 16) {
+    error = "fmt: chunk too short";
+    return false;
+  }
+  fmt.encoding = ReadU16(&chunk[0]);
+  fmt.channels = ReadU16(&chunk[2]);
+  fmt.sampleRate = ReadU32(&chunk[4]);
+  fmt.bitsPerSample = ReadU16(&chunk[14]);
+  if (fmt.encoding != kPcmEncoding) {
+    error = Concat("fmt: encoding ", fmt.encoding, " is not integer PCM (1)");
+  } else if (fmt.bitsPerSample != 16) {
+    error = Concat("fmt: ", fmt.bitsPerSample, "-bit samples are not supported (16-bit only)");
+  } else if (fmt.channels != 1 && fmt.channels != 2) {
+    error = Concat("fmt: ", fmt.channels, " channels are not supported (mono or stereo)");
+  } else if (fmt.sampleRate < 1000 || fmt.sampleRate > 192000) {
+    error = Concat("fmt: sample rate ", fmt.sampleRate, " Hz is out of range");
+  }
+  return error.empty();
+}
+
+// Interleaved 16-bit frames to mono floats at the file's rate.
+std::vector<float> DecodeMono(std::span<const uint8_t> data, const WavFormat& fmt) {
+  size_t frameBytes = 2u * fmt.channels;
+  size_t frames = data.size() / frameBytes;
+  std::vector<float> mono(frames);
+  for (size_t f = 0; f < frames; ++f) {
+    float sum = 0.0f;
+    for (int c = 0; c < fmt.channels; ++c) {
+      auto v = static_cast<int16_t>(ReadU16(&data[f * frameBytes + 2u * c]));
+      sum += static_cast<float>(v) / 32768.0f;
+    }
+    mono[f] = sum / static_cast<float>(fmt.channels);
+  }
+  return mono;
+}
+
+// Linear resampling; good enough for short effects, and exact when the rates agree.
+std::vector<float> Resample(const std::vector<float>& in, uint32_t fromRate) {
+  if (fromRate == static_cast<uint32_t>(AudioClip::kSampleRate) || in.empty()) return in;
+  double step = static_cast<double>(fromRate) / AudioClip::kSampleRate;
+  auto count = static_cast<size_t>(static_cast<double>(in.size()) / step);
+  std::vector<float> out(count);
+  for (size_t i = 0; i < count; ++i) {
+    double at = static_cast<double>(i) * step;
+    auto i0 = static_cast<size_t>(at);
+    size_t i1 = std::min(i0 + 1, in.size() - 1);
+    auto t = static_cast<float>(at - static_cast<double>(i0));
+    out[i] = in[i0] + (in[i1] - in[i0]) * t;
+  }
+  return out;
+}
+
+struct ClipCache {
+  std::mutex mutex;
+  // By file, under the root it was loaded from.
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+};
+
+ClipCache& Cache() {
+  static ClipCache cache;
+  return cache;
+}
+
+std::shared_ptr<const AudioClip> LoadFile(const std::string& file, std::string_view name,
+                                          std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "no such file";
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  std::shared_ptr<AudioClip> clip = AudioClip::FromWav(bytes, error);
+  if (clip) clip->name = name;
+  return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::string& error) {
+  error.clear();
+  if (bytes.size() < 12 || std::memcmp(&bytes[0], "RIFF", 4) != 0 ||
+      std::memcmp(&bytes[8], "WAVE", 4) != 0) {
+    error = "not a RIFF/WAVE file";
+    return nullptr;
+  }
+  WavFormat fmt;
+  bool haveFormat = false;
+  std::span<const uint8_t> data;
+  bool haveData = false;
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const uint8_t* header = &bytes[at];
+    size_t size = ReadU32(header + 4);
+    size_t body = at + 8;
+    // A truncated last chunk keeps what is there, as players do.
+    size_t available = std::min(size, bytes.size() - body);
+    std::span<const uint8_t> chunk = bytes.subspan(body, available);
+    if (std::memcmp(header, "fmt ", 4) == 0) {
+      if (!ReadFormat(chunk, fmt, error)) return nullptr;
+      haveFormat = true;
+    } else if (std::memcmp(header, "data", 4) == 0) {
+      data = chunk;
+      haveData = true;
+    }
+    at = body + size + (size & 1u);  // chunks are padded to an even size
+  }
+  if (!haveFormat) {
+    error = "no fmt chunk";
+    return nullptr;
+  }
+  if (!haveData) {
+    error = "no data chunk";
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->samples = Resample(DecodeMono(data, fmt), fmt.sampleRate);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path, ErrorReporter& errors) {
+  if (!Resources::IsValidPath(path)) {
+    errors.Error(Concat("sound \"", path, "\": not a valid resource path"));
+    return nullptr;
+  }
+  std::string file = Resources::root() + "/" + std::string(path) + ".wav";
+  ClipCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  if (auto it = cache.clips.find(file); it != cache.clips.end()) return it->second;
+  std::string why;
+  std::shared_ptr<const AudioClip> clip = LoadFile(file, path, why);
+  if (!clip) {
+    auto scope = errors.File(std::string(path) + ".wav");
+    errors.Error(why);
+    return nullptr;
+  }
+  cache.clips.emplace(file, clip);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
+  ErrorReporter errors;
+  return Load(path, errors);
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+// brickrun as a whole, in a virtual X display with software GL: screenshots and previews
+// produce real pictures of the scene, and a run with no display falls back to headless.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixture = fs::path(__FILE__).parent_path() / "fixtures" / "assets";
+// Leak checks stay off in the GL runs: the desktop bus and the software GL driver keep a few
+// allocations until exit (outside our code, in libraries unloaded before the check can name
+// them). Memory errors are still caught there, and the core's leaks by the other tests.
+constexpr const char* kXvfb =
+    "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+    "xvfb-run -a -s \"-screen 0 1280x1024x24\" ";
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+  std::array<int, 3> At(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+Picture Load(const fs::path& file) {
+  Picture p;
+  int channels = 0;
+  stbi_uc* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+  if (data) {
+    p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+    stbi_image_free(data);
+  }
+  return p;
+}
+
+bool HaveXvfb() {
+  return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+// Runs a shell command; its exit status and what it printed.
+int RunCommand(const std::string& command, std::string& output) {
+  output.clear();
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+  if (!pipe) return -1;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
+  int status = pclose(pipe.release());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class BrickrunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brickrun_test_XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Common() const {
+    return std::string(BRICKRUN_EXE) + " --assets " + kFixture.string() + " --data-dir " +
+           (dir_ / "data").string();
+  }
+  fs::path dir_;
+};
+
+// Within the box spanned by two colours, per channel, with some slack for dithering.
+bool Between(const std::array<int, 3>& c, const std::array<int, 3>& a,
+             const std::array<int, 3>& b) {
+  for (int i = 0; i < 3; ++i)
+    if (c[i] < std::min(a[i], b[i]) - 6 || c[i] > std::max(a[i], b[i]) + 6) return false;
+  return true;
+}
+
+TEST_F(BrickrunTest, ScreenshotShowsTheSkyAboveALitScene) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path shot = dir_ / "out.png";
+  std::string output;
+  int code = RunCommand(std::string(kXvfb) + Common() + " --sky Sky/day --screenshot " +
+                            shot.string() + " --frames 30 --width 270 --height 480",
+                        output);
+  ASSERT_EQ(code, 0) << output;
+  Picture p = Load(shot);
+  ASSERT_EQ(p.width, 270) << output;
+  ASSERT_EQ(p.height, 480);
+
+  // The top rows are sky: between the sky file's horizon (#bfe6ff) and top (#2f7cf0) colours,
+  // deepening towards the top of the picture.
+  const std::array<int, 3> horizon{0xbf, 0xe6, 0xff}, top{0x2f, 0x7c, 0xf0};
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < p.width; x += 9)
+      ASSERT_TRUE(Between(p.At(x, y), horizon, top)) << "(" << x << ", " << y << ")";
+  EXPECT_LT(p.At(5, 0)[0], p.At(5, 80)[0]);
+
+  // Not blank: the ground, bricks, ball and widgets add many colours below the sky.
+  std::set<int> colours;
+  int sky = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      auto c = p.At(x, y);
+      colours.insert(c[0] << 16 | c[1] << 8 | c[2]);
+      sky += Between(c, horizon, top);
+    }
+  }
+  EXPECT_GT(colours.size(), 500u);
+  EXPECT_LT(sky, p.width * p.height / 2);
+}
+
+TEST_F(BrickrunTest, TemplatePreviewDrawsTheCourseFromAbove) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path map = dir_ / "map.png";
+  std::string output;
+  int code = RunCommand(std::string(kXvfb) + Common() + " preview template Course --out " +
+                            map.string() + " --width 200 --height 400",
+                        output);
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("10 renderers"), std::string::npos) << output;
+  Picture p = Load(map);
+  ASSERT_EQ(p.width, 200);
+  // The course runs along z, which the map shows bottom to top: the centre column is ground
+  // (cyan: blue and green well above red) from near the bottom to near the top.
+  for (int y : {40, 200, 360}) {
+    auto c = p.At(100, y);
+    EXPECT_GT(c[2], c[0] + 60) << y;
+    EXPECT_GT(c[1], c[0] + 60) << y;
+  }
+  // Beside the course there is only the plain background.
+  EXPECT_EQ(p.At(3, 200), p.At(3, 100));
+}
+
+TEST_F(BrickrunTest, WithoutADisplayItSaysSoAndRunsHeadless) {
+  std::string output;
+  int code = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + Common() + " --frames 5", output);
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("no display found; running headless"), std::string::npos) << output;
+}
+
+TEST_F(BrickrunTest, PreviewNeedsAnOutputAndAKnownSubject) {
+  std::string output;
+  EXPECT_EQ(RunCommand(Common() + " preview template Course", output), 2);
+  EXPECT_NE(output.find("--out FILE.png is required"), std::string::npos) << output;
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  EXPECT_EQ(RunCommand(std::string(kXvfb) + Common() + " preview template Nope --out " +
+                           (dir_ / "x.png").string(),
+                       output),
+            1);
+  EXPECT_NE(output.find("template 'Nope' failed to load"), std::string::npos) << output;
+  EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+}
+
+}  // namespace
