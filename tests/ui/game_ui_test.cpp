@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include <string>
+#include <vector>
 
 namespace brick {
 namespace {
@@ -167,7 +168,7 @@ TEST_F(GameUITest, ACoinDestroyedInFlightAddsNothing) {
   world_.scene().Destroy(coin);
   world_.Frames(kFlyFrames);
   EXPECT_EQ(Coins(), "10");
-  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0u);
+  EXPECT_EQ(ScreenWorld::ScreenProblems(log_.sink()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ TEST(ScreenTemplates, EveryWidgetReferenceIsSetAndEveryButtonBound) {
               result->totalScore && result->levelScore && result->coinObj && result->coinTxt &&
               result->fractionTxt);
 
-  EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u) << "unbound buttons are logged";
-  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 0u);
+  EXPECT_EQ(ScreenWorld::ScreenProblems(log.sink()), std::vector<std::string>{})
+      << "unbound buttons and template errors are logged";
 }
 
 TEST(ScreenTemplates, TheHudLetsThePointerThrough) {

@@ -179,6 +179,20 @@ void ScreenWorld::LoadAds() {
   Frame();
 }
 
+std::vector<std::string> ScreenWorld::ScreenProblems(const engine::CaptureSink& log) {
+  std::vector<std::string> problems;
+  for (const engine::CaptureSink::Line& line : log.lines()) {
+    if (line.level == engine::LogLevel::Info) continue;
+    for (const char* source :
+         {"UI/", "Button", "UIMgr", "GameUI", "StartUI", "BalanceUI", "AudioMgr"})
+      if (line.message.find(source) != std::string::npos) {
+        problems.push_back(line.message);
+        break;
+      }
+  }
+  return problems;
+}
+
 void ScreenWorld::Silence() {
   engine::AudioMixer::Instance().Advance(
       static_cast<size_t>(kClipSeconds * engine::AudioClip::kSampleRate) + 1);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/level_fixture.h"
+#include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/analytics_sdk.h"
@@ -118,6 +119,10 @@ class ScreenWorld {
   }
   // Makes every slot's advertisement loaded again (after one was shown and reloaded).
   void LoadAds();
+
+  // The error and warning lines of the screens, their templates, the screen stack and the sound
+  // player (the small world's runner has no model and no collider, and says so).
+  static std::vector<std::string> ScreenProblems(const engine::CaptureSink& log);
 
   // Finishes every playing sound.
   static void Silence();
