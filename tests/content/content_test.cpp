@@ -4,6 +4,7 @@
 //
 // The level checks read the level files themselves, not the tool's own model, so a tool that
 // lays out a course wrongly is caught here.
+#include "content/content_files.h"
 #include "platform/log/log.h"
 #include "platform/resources/error_reporter.h"
 #include "platform/resources/resources.h"
@@ -28,11 +29,7 @@
 namespace brick::content {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-constexpr int kLevelCount = 13;  // Level/0 and the numbered levels 1..12 after it
-constexpr float kEps = 1e-3f;
 
 // Pieces first, so that a broken piece is reported at its own file before the levels nest it.
 const char* const kTemplateFolders[] = {"Pieces", "Effect", "Scene", "Level"};
@@ -41,23 +38,6 @@ const char* const kAssetFolders[] = {"Mesh/Course",    "Mesh/Scene",  "Material/
                                      "Material/Scene", "Anim/Course", "Anim/Effect"};
 // Templates of the runner's module that the course pieces nest; not written by the level tool.
 const std::set<std::string> kNotOurs = {"Pieces/Brick", "Pieces/RoadPiece"};
-
-fs::path AssetsRoot() {
-  return fs::path(BRICK_ASSETS_DIR);
-}
-
-// Resource paths of the .json files directly in `folder`, sorted.
-std::vector<std::string> PathsIn(const std::string& folder) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(AssetsRoot() / folder, ec)) {
-    if (entry.path().extension() == ".json") {
-      out.push_back(folder + "/" + entry.path().stem().string());
-    }
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 std::vector<std::string> OurTemplates() {
   std::vector<std::string> out;
@@ -68,24 +48,6 @@ std::vector<std::string> OurTemplates() {
   }
   out.insert(out.end(), std::begin(kTemplateFiles), std::end(kTemplateFiles));
   return out;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(AssetsRoot() / (path + ".json"), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The file of resource `path` parsed (comments allowed); null after a failure is recorded.
-json ReadJson(const std::string& path) {
-  json value = json::parse(ReadText(path), nullptr, /*allow_exceptions=*/false,
-                           /*ignore_comments=*/true);
-  if (value.is_discarded()) {
-    ADD_FAILURE() << path << ".json is not valid JSON";
-    return json();
-  }
-  return value;
 }
 
 // The loader's error lines, one per line; a broken nested piece repeats its lines at every
@@ -99,57 +61,9 @@ std::string Lines(const std::vector<std::string>& lines) {
   return out;
 }
 
-glm::vec3 Vec3(const json& node, const char* key, glm::vec3 fallback) {
-  if (!node.contains(key)) return fallback;
-  const json& v = node[key];
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-glm::vec3 Position(const json& node) {
-  return Vec3(node, "position", glm::vec3(0.0f));
-}
-glm::vec3 Rotation(const json& node) {
-  return Vec3(node, "rotation", glm::vec3(0.0f));
-}
-glm::vec3 Scale(const json& node) {
-  return Vec3(node, "scale", glm::vec3(1.0f));
-}
-std::string Str(const json& node, const char* key) {
-  return node.contains(key) ? node[key].get<std::string>() : std::string();
-}
-const json& Children(const json& node) {
-  static const json kNone = json::array();
-  return node.contains("children") ? node["children"] : kNone;
-}
-
-// The first component of `type` on the node, or null.
-const json* FindComponent(const json& node, const std::string& type) {
-  if (!node.contains("components")) return nullptr;
-  for (const json& c : node["components"]) {
-    if (c.value("type", "") == type) return &c;
-  }
-  return nullptr;
-}
-
-// The child of `node` named `name` (the first), or null.
-const json* FindChild(const json& node, const std::string& name) {
-  for (const json& child : Children(node)) {
-    if (Str(child, "name") == name) return &child;
-  }
-  return nullptr;
-}
-
-// The node at a reference path ("" the node itself, "Pad/Top" a grandchild), or null.
-const json* FindPath(const json& root, const std::string& path) {
-  const json* at = &root;
-  std::stringstream parts(path);
-  std::string name;
-  while (at && std::getline(parts, name, '/')) at = FindChild(*at, name);
-  return at;
-}
-
 class ContentTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Resources::SetRoot(AssetsRoot().string()); }
+  void SetUp() override { engine::Resources::SetRoot(BRICK_ASSETS_DIR); }
 };
 
 // --- Loading ----------------------------------------------------------------------------------
@@ -319,116 +233,6 @@ TEST_F(ContentTest, FlyingCoinIsAGoldImageOfAboutEightyPixels) {
 
 // --- Levels -----------------------------------------------------------------------------------
 
-// The ground plan of a floor block or gap marker: an axis-aligned rectangle in x-z.
-struct Footprint {
-  glm::vec2 min{0.0f};
-  glm::vec2 max{0.0f};
-  float top = 0.0f;  // a floor's surface; a gap's near side
-  std::string name;
-
-  bool Contains(glm::vec2 p) const {
-    return p.x >= min.x - kEps && p.x <= max.x + kEps && p.y >= min.y - kEps && p.y <= max.y + kEps;
-  }
-  bool OverlapsInside(const Footprint& o) const {
-    return min.x < o.max.x - 0.01f && o.min.x < max.x - 0.01f && min.y < o.max.y - 0.01f &&
-           o.min.y < max.y - 0.01f;
-  }
-};
-
-struct LevelItem {
-  std::string name;
-  std::string templ;
-  glm::vec3 position{0.0f};
-};
-
-struct Level {
-  json root;
-  int endFlower = 0;
-  std::vector<std::string> paths;
-  std::vector<std::string> pointNames;
-  std::vector<glm::vec3> points;
-  std::vector<Footprint> floors;
-  std::vector<Footprint> gaps;
-  std::vector<LevelItem> items;
-};
-
-// A node laid flat with a yaw of a multiple of 90 degrees, its scale x across and z along.
-Footprint FootprintOf(const json& node, bool floor) {
-  glm::vec3 p = Position(node), r = Rotation(node), s = Scale(node);
-  float yaw = std::fmod(std::fmod(r.y, 360.0f) + 360.0f, 360.0f);
-  EXPECT_LT(std::fabs(r.x) + std::fabs(r.z), kEps) << Str(node, "name") << " is tilted";
-  EXPECT_LT(std::fabs(yaw - 90.0f * std::round(yaw / 90.0f)), kEps)
-      << Str(node, "name") << " is not turned by a multiple of 90 degrees";
-  bool across = static_cast<int>(std::round(yaw / 90.0f)) % 2 == 1;
-  glm::vec2 half = across ? glm::vec2(s.z, s.x) * 0.5f : glm::vec2(s.x, s.z) * 0.5f;
-  Footprint f;
-  f.min = glm::vec2(p.x, p.z) - half;
-  f.max = glm::vec2(p.x, p.z) + half;
-  f.top = floor ? p.y + s.y * 0.5f : p.y;
-  f.name = Str(node, "name");
-  return f;
-}
-
-Level ReadLevel(int number) {
-  Level level;
-  level.root = ReadJson("Level/" + std::to_string(number));
-  if (const json* config = FindComponent(level.root, "LevelConfig")) {
-    level.endFlower = config->value("endFlower", 0);
-    for (const json& p : config->value("paths", json::array())) {
-      level.paths.push_back(p.get<std::string>());
-    }
-  }
-  for (const char* group : {"Path", "Road", "Gaps", "Items"}) {
-    const json* node = FindChild(level.root, group);
-    if (!node) {
-      ADD_FAILURE() << "Level/" << number << " has no " << group << " node";
-      continue;
-    }
-    EXPECT_EQ(Position(*node), glm::vec3(0.0f)) << "Level/" << number << " " << group;
-    EXPECT_EQ(Rotation(*node), glm::vec3(0.0f)) << "Level/" << number << " " << group;
-    EXPECT_EQ(Scale(*node), glm::vec3(1.0f)) << "Level/" << number << " " << group;
-  }
-  EXPECT_EQ(Position(level.root), glm::vec3(0.0f));
-  if (const json* path = FindChild(level.root, "Path")) {
-    for (const json& p : Children(*path)) {
-      level.pointNames.push_back("Path/" + Str(p, "name"));
-      level.points.push_back(Position(p));
-    }
-  }
-  if (const json* road = FindChild(level.root, "Road")) {
-    for (const json& n : Children(*road)) {
-      if (Str(n, "template") == "Pieces/Floor") level.floors.push_back(FootprintOf(n, true));
-    }
-  }
-  if (const json* gaps = FindChild(level.root, "Gaps")) {
-    for (const json& n : Children(*gaps)) level.gaps.push_back(FootprintOf(n, false));
-  }
-  if (const json* items = FindChild(level.root, "Items")) {
-    for (const json& n : Children(*items)) {
-      level.items.push_back({Str(n, "name"), Str(n, "template"), Position(n)});
-    }
-  }
-  return level;
-}
-
-glm::vec2 Flat(const glm::vec3& v) {
-  return {v.x, v.z};
-}
-
-const Footprint* FloorUnder(const Level& level, glm::vec2 p) {
-  for (const Footprint& f : level.floors) {
-    if (f.Contains(p)) return &f;
-  }
-  return nullptr;
-}
-
-const Footprint* GapUnder(const Level& level, glm::vec2 p) {
-  for (const Footprint& g : level.gaps) {
-    if (g.Contains(p)) return &g;
-  }
-  return nullptr;
-}
-
 class LevelTest : public ContentTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
@@ -448,7 +252,7 @@ TEST_P(LevelTest, ConfigNamesEveryCoursePointInOrder) {
 TEST_P(LevelTest, CourseRunsAlongTheAxesOnTheFloor) {
   const std::vector<glm::vec3>& p = level_.points;
   for (size_t i = 0; i < p.size(); ++i) {
-    const Footprint* floor = FloorUnder(level_, Flat(p[i]));
+    const Footprint* floor = level_.FloorUnder(Flat(p[i]));
     ASSERT_NE(floor, nullptr) << "course point " << i << " is not over a floor";
     EXPECT_NEAR(p[i].y, floor->top, kEps) << "course point " << i << " is not on the surface";
   }
@@ -470,7 +274,7 @@ TEST_P(LevelTest, EverySegmentIsFloorOrAMeasuredGap) {
     float length = glm::length(b - a);
     for (float s = 0.0f; s <= length; s += 0.25f) {
       glm::vec2 at = a + (b - a) * (s / length);
-      EXPECT_TRUE(FloorUnder(level_, at) || GapUnder(level_, at))
+      EXPECT_TRUE(level_.FloorUnder(at) || level_.GapUnder(at))
           << "segment " << i << " has a hole at (" << at.x << ", " << at.y << ")";
     }
   }
@@ -482,7 +286,7 @@ TEST_P(LevelTest, EverySegmentIsFloorOrAMeasuredGap) {
                  c.y >= std::min(a.y, b.y) - kEps && c.y <= std::max(a.y, b.y) + kEps;
     }
     EXPECT_TRUE(onCourse) << gap.name << " lies off the course";
-    EXPECT_FALSE(FloorUnder(level_, (gap.min + gap.max) * 0.5f)) << gap.name << " has floor";
+    EXPECT_FALSE(level_.FloorUnder((gap.min + gap.max) * 0.5f)) << gap.name << " has floor";
   }
   for (size_t i = 0; i < level_.floors.size(); ++i) {
     for (size_t j = i + 1; j < level_.floors.size(); ++j) {
@@ -502,8 +306,8 @@ TEST_P(LevelTest, ItemsStandOverTheCourse) {
   ASSERT_FALSE(level_.items.empty());
   for (const LevelItem& item : level_.items) {
     glm::vec2 at = Flat(item.position);
-    const Footprint* floor = FloorUnder(level_, at);
-    const Footprint* gap = GapUnder(level_, at);
+    const Footprint* floor = level_.FloorUnder(at);
+    const Footprint* gap = level_.GapUnder(at);
     bool floats = item.templ == "Pieces/Coin" || overGapsOnly.count(item.templ);
     ASSERT_TRUE(standing.count(item.templ) || floats) << item.name << ": " << item.templ;
     if (standing.count(item.templ)) {

@@ -34,8 +34,8 @@ GRAVITY = 9.81
 CLEARANCE = 0.2          # feet above an edge or a hazard top before the runner may cross it
 LAYER_STEP = 3.0         # finish tower: 3 up and 3 forward per layer
 
-# Pieces/Brick is 1.6 across, 0.3 high and 0.6 along, its origin 0.1 below its middle.
-BRICK_Y = 0.05           # a loose brick's origin above the surface it rests on
+# Pieces/Brick and the brick styles are about 1 across, 0.3 high and 0.5 along, centred.
+BRICK_Y = 0.15           # a loose brick's origin above the surface it rests on
 BRICK_HEIGHT = 0.3
 COURSE_AREA = ((-30.0, 30.0), (-6.0, 50.0), (-8.0, 225.0))  # x, y, z; the towers included
 
@@ -80,7 +80,7 @@ class Item:
         self.__dict__.update(fields)
 
 
-def Bricks(at, n, stack=2, spacing=0.7):
+def Bricks(at, n, stack=2, spacing=0.6):
     """n stacks of loose bricks in single file, `stack` bricks high (n x stack bricks)."""
     assert 1 <= stack <= 3
     return Item("bricks", at, n=n, spacing=spacing, stack=stack)

@@ -311,11 +311,11 @@ def _dispenser(piles):
 
 
 # Where the bricks of one pile lie, relative to the spot the dispenser stood on: two short
-# stacks of Pieces/Brick (1.6 across, 0.3 high, 0.6 along, origin 0.1 below its middle), a little
-# askew, with one brick laid lengthwise across their tops; every one within reach of the runner.
-PILE_LAYOUT = [(0.0, 0.05, -0.35, 0), (0.0, 0.05, 0.35, 0), (0.04, 0.35, -0.33, 4),
-               (-0.03, 0.35, 0.36, -3), (0.05, 0.65, -0.34, -5), (-0.04, 0.65, 0.34, 6),
-               (0.0, 0.95, 0.0, 90)]
+# stacks of Pieces/Brick (about 1 across, 0.3 high, 0.5 along, centred), a little askew, with one
+# brick laid lengthwise across their tops; every one within reach of the runner.
+PILE_LAYOUT = [(0.0, 0.15, -0.3, 0), (0.0, 0.15, 0.3, 0), (0.04, 0.45, -0.28, 4),
+               (-0.03, 0.45, 0.31, -3), (0.05, 0.75, -0.29, -5), (-0.04, 0.75, 0.29, 6),
+               (0.0, 1.05, 0.0, 90)]
 assert len(PILE_LAYOUT) == PILE_BRICKS
 
 
