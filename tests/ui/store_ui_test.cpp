@@ -12,11 +12,9 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log/log.h"
-#include "platform/random/random.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/resources/main_scene.h"
 #include "platform/scene/scene.h"
-#include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/scripted_ad_sdk.h"
 #include "platform/sdk/sdk_services.h"
 #include "platform/widgets/button.h"
@@ -28,6 +26,7 @@
 #include "player/player.h"
 #include "services/audio_mgr.h"
 #include "ui/game_ui.h"
+#include "ui/screen_world.h"
 #include "ui/start_ui.h"
 #include "ui/store_anim_ctrl.h"
 #include "ui/ui_mgr.h"
@@ -35,7 +34,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -47,6 +45,8 @@ namespace {
 using engine::LogLevel;
 using GameSaveData::PlayerSaver;
 using Lines = std::vector<std::string>;
+using testing::RecordingAnalytics;
+using testing::ScriptedRandom;
 
 constexpr float kFrame = 0.02f;
 constexpr int kLevels = 2;
@@ -62,35 +62,6 @@ std::string ReadGameAsset(const std::string& file) {
   if (text.str().empty()) ADD_FAILURE() << "no game asset " << file;
   return text.str();
 }
-
-// Keeps every custom event as "Id Value=V".
-class RecordingAnalytics : public engine::AnalyticsSdk {
- public:
-  void Start(std::string_view, std::string_view) override {}
-  std::string DeviceId() override { return "device"; }
-  engine::AnalyticsAccount SetAccount(std::string_view id) override { return {std::string(id)}; }
-  void SetAccountType(const engine::AnalyticsAccount&, engine::AnalyticsAccountType) override {}
-  void OnMissionBegin(std::string_view) override {}
-  void OnMissionCompleted(std::string_view) override {}
-  void OnMissionFailed(std::string_view, std::string_view) override {}
-  void OnEvent(std::string_view id, const std::map<std::string, std::string>& values) override {
-    std::string line(id);
-    for (const auto& [name, value] : values) line += " " + name + "=" + value;
-    events.push_back(line);
-  }
-  Lines events;
-};
-
-// Hands out the given words in order, then the last one again.
-class ScriptedRandom : public engine::RandomSource {
- public:
-  explicit ScriptedRandom(std::vector<uint32_t> words) : words_(std::move(words)) {}
-  uint32_t NextU32() override { return words_[std::min(next_++, words_.size() - 1)]; }
-
- private:
-  std::vector<uint32_t> words_;
-  size_t next_ = 0;
-};
 
 std::shared_ptr<const engine::AudioClip> TestClip(std::string name) {
   auto clip = std::make_shared<engine::AudioClip>();
@@ -173,7 +144,13 @@ class StoreWorld {
 
   engine::Scene& scene() { return *scene_; }
   GameMgr& game() { return *GameMgr::Instance(); }
-  RecordingAnalytics& analytics() { return *analytics_; }
+  // The custom events sent so far, "event Id Value=V".
+  Lines Events() const {
+    Lines events;
+    for (const std::string& line : analytics_->lines)
+      if (line.starts_with("event ")) events.push_back(line);
+    return events;
+  }
   engine::ScriptedRewardedAd& DrawAd() {
     return dynamic_cast<engine::ScriptedRewardedAd&>(*AdMgr::Instance()->rewardedAds()[0]);
   }
@@ -558,7 +535,7 @@ TEST_F(StoreUITest, ACoinDrawWithExactlyThePriceWinsAnUnownedSkin) {
   EXPECT_EQ(hud.coinCount(), 0) << "the HUD shows the new total";
   EXPECT_FALSE(Shown(world_.Screen<StartUI>("StartUI")->skinTip)) << "nothing affordable now";
   EXPECT_EQ(PlayerSaver::GetCoinBuy(), 1);
-  EXPECT_TRUE(world_.analytics().events.empty()) << "odd counts send nothing";
+  EXPECT_TRUE(world_.Events().empty()) << "odd counts send nothing";
   world_.Frames(kSecond);
   EXPECT_EQ(world_.RunnerModel(), MainConst::SkinNames[7]);
   EXPECT_NEAR(OffCentre(*store.skinScrollRect, *store.skinItems[7]), 0.0f, 0.5f);
@@ -603,7 +580,7 @@ TEST_F(StoreUITest, WithEveryBrickStyleOwnedTheCoinDrawTakesNothingAndTheAdDrawS
   world_.Frames(5);
   EXPECT_TRUE(log_->Has(LogLevel::Warning, "没有空闲砖块。。。"));
   EXPECT_EQ(PlayerSaver::GetAdDraw(), 1);
-  EXPECT_EQ(world_.analytics().events, Lines{"ADaward1 Value=ADaward1"});
+  EXPECT_EQ(world_.Events(), Lines{"event ADaward1 Value=ADaward1"});
   EXPECT_EQ(PlayerSaver::GetCoin(), 10000);
 }
 
@@ -660,7 +637,7 @@ TEST_F(StoreUITest, AnAdvertisementDrawsForFreeATenthOfASecondAfterItsRewardAndC
   EXPECT_EQ(ShownIds(store.brickChooses), std::vector<int>{1});
   EXPECT_EQ(Price(store), "800");
   EXPECT_EQ(PlayerSaver::GetAdDraw(), 1);
-  EXPECT_EQ(world_.analytics().events, Lines{"ADaward1 Value=ADaward1"});
+  EXPECT_EQ(world_.Events(), Lines{"event ADaward1 Value=ADaward1"});
   EXPECT_EQ(PlayerSaver::GetCoin(), 50);
   EXPECT_EQ(PlayerSaver::GetCoinBuy(), 0);
   EXPECT_TRUE(store.adShowCompleted()) << "kept until the next press";
@@ -672,7 +649,7 @@ TEST_F(StoreUITest, AnAdvertisementClosedBeforeItsRewardGivesNothing) {
   world_.Frames(kSecond);
   EXPECT_EQ(owned().OwnSkinCount(), 1);
   EXPECT_EQ(PlayerSaver::GetAdDraw(), 0);
-  EXPECT_TRUE(world_.analytics().events.empty());
+  EXPECT_TRUE(world_.Events().empty());
 }
 
 TEST_F(StoreUITest, TheRewardStepIsDroppedWhenTheStoreClosesFirst) {
@@ -682,7 +659,7 @@ TEST_F(StoreUITest, TheRewardStepIsDroppedWhenTheStoreClosesFirst) {
   world_.Frames(kSecond);
   EXPECT_EQ(owned().OwnSkinCount(), 1);
   EXPECT_EQ(PlayerSaver::GetAdDraw(), 0);
-  EXPECT_TRUE(world_.analytics().events.empty());
+  EXPECT_TRUE(world_.Events().empty());
 }
 
 TEST_F(StoreUITest, EverySecondCoinDrawSendsItsLuckyEvent) {
@@ -690,11 +667,11 @@ TEST_F(StoreUITest, EverySecondCoinDrawSendsItsLuckyEvent) {
   world_.ScriptDraws({0});
   world_.OpenStore();
   world_.Click("OnDrawClick");
-  EXPECT_TRUE(world_.analytics().events.empty());
+  EXPECT_TRUE(world_.Events().empty());
   world_.Click("OnDrawClick");
-  EXPECT_EQ(world_.analytics().events, Lines{"Lucky2 Value=Lucky2"});
+  EXPECT_EQ(world_.Events(), Lines{"event Lucky2 Value=Lucky2"});
   world_.Click("OnDrawClick");
-  EXPECT_EQ(world_.analytics().events, Lines{"Lucky2 Value=Lucky2"});
+  EXPECT_EQ(world_.Events(), Lines{"event Lucky2 Value=Lucky2"});
   EXPECT_EQ(PlayerSaver::GetCoinBuy(), 3);
   EXPECT_EQ(PlayerSaver::GetCoin(), 0);
   EXPECT_EQ(owned().OwnSkinCount(), 4);
