@@ -12,6 +12,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
+#include "ui/store_ui.h"
 #include "ui/ui_mgr.h"
 
 #include <SDL.h>
@@ -61,7 +62,7 @@ bool OpenScreen(engine::Scene& scene, const std::string& name) {
     std::fprintf(stderr, "brickrun: screen '%s' did not open (errors above)\n", name.c_str());
     return false;
   }
-  if (name == "StoreUI")
+  if (name == StoreUI::kName)
     if (CameraCtrl* camera = CameraCtrl::Main(scene)) camera->MoveStoreNear();
   return true;
 }

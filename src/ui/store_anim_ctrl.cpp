@@ -2,13 +2,14 @@
 
 #include "platform/anim/animator.h"
 #include "platform/resources/component_registry.h"
+#include "ui/store_ui.h"
 #include "ui/ui_mgr.h"
 
 namespace brick {
 
 void StoreAnimCtrl::OnAnimationOver() {
   UIMgr& screens = UIMgr::Instance();
-  if (screens.HasUI("StoreUI")) screens.Pop();
+  if (screens.HasUI(StoreUI::kName)) screens.Pop();
 }
 
 void StoreAnimCtrl::OnAnimationEvent(std::string_view function) {

@@ -321,8 +321,8 @@ void StoreUI::OnDrawClick() {
   }
   PlayerSaver::SetCoin(coins - price);
   StartDraw(false);
-  if (GameUI* hud = OpenScreen<GameUI>("GameUI")) hud->ShowCoin();
-  if (StartUI* start = OpenScreen<StartUI>("StartUI")) start->ShowTip();
+  if (GameUI* hud = OpenScreen<GameUI>(GameUI::kName)) hud->ShowCoin();
+  if (StartUI* start = OpenScreen<StartUI>(StartUI::kName)) start->ShowTip();
   int count = PlayerSaver::GetCoinBuy() + 1;
   PlayerSaver::SetCoinBuy(count);
   if (count % 2 == 0) SendCountEvent("Lucky", count);

@@ -70,9 +70,9 @@ class SettingUITest : public ::testing::Test {
 
   // Opens the screen and runs the frame it starts in.
   SettingUI& Open() {
-    EXPECT_NE(UIMgr::Instance().Push("SettingUI"), nullptr);
+    EXPECT_NE(UIMgr::Instance().Push(SettingUI::kName), nullptr);
     scene_->Step(0.02f);
-    return *UIMgr::Instance().FindUI("SettingUI")->GetComponent<SettingUI>();
+    return *UIMgr::Instance().FindUI(SettingUI::kName)->GetComponent<SettingUI>();
   }
   // Presses the screen's button bound to `handler`, as a tap does.
   void Press(std::string_view handler) {
