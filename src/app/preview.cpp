@@ -17,6 +17,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "data/main_const.h"
+#include "game/game_mgr.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,6 +45,16 @@ void LightBareScene(engine::Scene& scene) {
   engine::GameObject* sun = scene.CreateObject("PreviewSun");
   sun->transform().SetEulerAngles({60.0f, -35.0f, 0.0f});
   sun->AddComponent<engine::Light>();
+}
+
+// A designer's map shows the course itself: no fog, and no decoration around it.
+void ShowCourseOnly(engine::Scene& scene) {
+  scene.renderSettings().SetFogEnabled(false);
+  GameMgr* game = GameMgr::Instance();
+  engine::GameObject* level = game ? game->levelObj.get() : nullptr;
+  if (!level || game->sceneLook() < 0) return;
+  std::string_view decoration = MainConst::LevelSceneConfigs[game->sceneLook()].pfbName;
+  if (engine::GameObject* dressing = level->FindChild(decoration)) dressing->SetActive(false);
 }
 
 // What a preview shows: the game as it starts on a level, or a template on its own.
@@ -108,6 +121,7 @@ int RunPreview(const std::vector<std::string>& args, const Options& options) {
   engine::Scene& scene = subject.scene();
   scene.SetScreenSize(size);
   for (int i = 0; i < kSettleFrames; ++i) subject.Step(static_cast<float>(1.0 / options.fps));
+  if (subject.game) ShowCourseOnly(scene);
 
   FrameRenderer renderer;
   if (!renderer.ok()) return 1;

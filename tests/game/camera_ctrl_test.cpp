@@ -1,5 +1,10 @@
 #include "game/camera_ctrl.h"
 
+#include "data/fresh_save.h"
+#include "game/game_mgr.h"
+#include "platform/resources/test_components.h"
+#include "player/player.h"
+
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/resources/component_registry.h"
@@ -10,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 namespace brick {
@@ -36,23 +40,6 @@ void ExpectAngles(const glm::vec3& actual, const glm::vec3& expected, float eps 
   EXPECT_NEAR(AngleGap(actual.y, expected.y), 0.0f, eps) << "y " << actual.y;
   EXPECT_NEAR(AngleGap(actual.z, expected.z), 0.0f, eps) << "z " << actual.z;
 }
-
-// Keeps the log's lines while a test runs.
-class LogCapture {
- public:
-  LogCapture() : sink_(std::make_shared<engine::CaptureSink>()) {
-    engine::log::AddSink(sink_);
-    engine::log::SetStderrEnabled(false);
-  }
-  ~LogCapture() {
-    engine::log::RemoveSink(sink_);
-    engine::log::SetStderrEnabled(true);
-  }
-  engine::CaptureSink& sink() { return *sink_; }
-
- private:
-  std::shared_ptr<engine::CaptureSink> sink_;
-};
 
 // A main camera with its controller, and a runner-like node with the two points the camera
 // reads. The run's flags are the fixture's, fed to the controller as its target.
@@ -210,7 +197,7 @@ TEST_F(CameraCtrlTest, TurnUnwrapsEachAxisSoTheBlendGoesTheShortWay) {
     runner->transform().SetEulerAngles({0.0f, c.fromYaw, 0.0f});
     Adopt();
     runner->transform().SetEulerAngles({0.0f, c.toYaw, 0.0f});
-    LogCapture log;
+    engine::ScopedLogCapture log;
     ctrl->StartRound();
     EXPECT_TRUE(log.sink().Has(engine::LogLevel::Info, c.log));
     for (float t : {0.0f, 0.25f, 0.5f, 0.75f}) {
@@ -395,7 +382,7 @@ TEST_F(CameraCtrlTest, StoreFlagsOutliveANewLevel) {
 TEST_F(CameraCtrlTest, WithoutARunnerNothingMovesAndCallsAreLogged) {
   GameObject* cameraObject = &ctrl->gameObject();
   cameraObject->transform().SetPosition({1.0f, 2.0f, 3.0f});
-  LogCapture log;
+  engine::ScopedLogCapture log;
   ctrl->SetGameMgr(nullptr);
   EXPECT_TRUE(log.sink().Has(engine::LogLevel::Error, "CameraCtrl.SetGameMgr: no game manager"));
 
@@ -414,6 +401,72 @@ TEST_F(CameraCtrlTest, WithoutARunnerNothingMovesAndCallsAreLogged) {
   ctrl->StartWin();
   EXPECT_EQ(log.sink().Count(engine::LogLevel::Error), 3u);
   Frames(5);
+  EXPECT_EQ(camera->position(), at);
+}
+
+}  // namespace
+}  // namespace brick
+
+namespace brick {
+namespace {
+
+// The controller reading the real game manager and runner, as the level build hands them over.
+class CameraCtrlWithGameMgr : public FreshSave {
+ protected:
+  void SetUp() override {
+    FreshSave::SetUp();
+    engine::GameObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->SetTag(std::string(engine::Camera::kMainCameraTag));
+    cameraObject->AddComponent<engine::Camera>();
+    ctrl = cameraObject->AddComponent<CameraCtrl>();
+    camera = &cameraObject->transform();
+    // The empty assets folder holds no level: the manager builds nothing of its own, and the
+    // bare runner has no model to show (both only log).
+    gameMgr = scene.CreateObject("GameMgr")->AddComponent<GameMgr>();
+    engine::GameObject* runner = scene.CreateObject("Runner");
+    runner->transform().SetPosition({2.0f, 0.0f, 5.0f});
+    player = runner->AddComponent<Player>();
+    engine::GameObject* point = scene.CreateObject("CameraPoint", runner);
+    point->transform().SetLocalPosition({0.0f, 7.0f, -6.0f});
+    point->transform().SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
+    player->cameraPoint = point;
+    player->winPoint = scene.CreateObject("WinPoint", runner);
+    gameMgr->player = player;
+  }
+
+  engine::ScopedLogCapture log;
+  engine::testing::TempAssets assets;
+  engine::Scene scene;
+  CameraCtrl* ctrl = nullptr;
+  engine::Transform* camera = nullptr;
+  GameMgr* gameMgr = nullptr;
+  Player* player = nullptr;
+};
+
+TEST_F(CameraCtrlWithGameMgr, FollowsTheManagersRunnerUntilTheRunIsLost) {
+  ctrl->SetGameMgr(gameMgr);
+  engine::Transform& point = player->cameraPoint->transform();
+  EXPECT_EQ(camera->position(), point.position());
+  ExpectAngles(camera->eulerAngles(), {35.0f, 0.0f, 0.0f});
+
+  engine::Transform& runner = player->transform();
+  runner.SetPosition(runner.position() + glm::vec3(0.0f, 0.0f, 2.0f));
+  scene.Step(0.1f);
+  ExpectVec(camera->position(), point.position() - glm::vec3(0.0f, 0.0f, 1.0f));
+
+  gameMgr->isOver = true;
+  glm::vec3 stopped = camera->position();
+  runner.SetPosition(runner.position() + glm::vec3(0.0f, -3.0f, 1.0f));
+  scene.Step(0.1f);
+  EXPECT_EQ(camera->position(), stopped);
+
+  // A new level replaces the runner: once it is gone the camera waits for the next one.
+  gameMgr->isOver = false;
+  scene.Destroy(&player->gameObject());
+  scene.Step(0.1f);
+  ASSERT_FALSE(gameMgr->player);
+  glm::vec3 at = camera->position();
+  scene.Step(0.1f);
   EXPECT_EQ(camera->position(), at);
 }
 
