@@ -138,10 +138,10 @@ void AutoplayBot::Run(engine::Scene& scene, float dt) {
     return;
   }
   std::optional<Sight> sight = LookAtCourse(scene, settings_.eye);
-  decision_ = sight ? settings_.policy.Decide(*sight) : HoldDecision{};
+  bool hold = sight && settings_.policy.Decide(*sight).hold;
   glm::ivec2 screen = scene.screenSize();
   pointer_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
-  scene.input().SetPointer(decision_.hold, pointer_);
+  scene.input().SetPointer(hold, pointer_);
 }
 
 void AutoplayBot::EndRun() {

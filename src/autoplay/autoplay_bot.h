@@ -76,9 +76,6 @@ class AutoplayBot {
   // built after it.
   std::optional<RunRecord> Act(GameSession& session, float dt);
 
-  // The policy's last decision during a run.
-  const HoldDecision& lastDecision() const { return decision_; }
-
  private:
   enum class Phase { NoLevel, Ready, Running, Result };
 
@@ -102,7 +99,6 @@ class AutoplayBot {
   double waited_ = 0.0;  // seconds on the current screen
   bool adTaken_ = false;
   double adWaited_ = 0.0;
-  HoldDecision decision_;
 };
 
 // Steps `session` at `dt` per frame with `bot` acting before each frame, until the bot hands

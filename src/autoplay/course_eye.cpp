@@ -4,6 +4,7 @@
 #include "game/level_config.h"
 #include "player/player.h"
 
+#include "platform/log/log.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -181,6 +182,12 @@ CourseSample SampleAt(const std::vector<CourseShape>& shapes, glm::vec2 point) {
 }  // namespace
 
 std::optional<Sight> LookAtCourse(engine::Scene& scene, const EyeSettings& settings) {
+  if (!(settings.sampleStep > 0.0f) || !(settings.behind >= 0.0f) || !(settings.ahead > 0.0f)) {
+    engine::log::Error("autoplay: the eye needs a sample step and a reach ahead above 0, got ",
+                       settings.sampleStep, " and ", settings.ahead, " (behind ", settings.behind,
+                       ")");
+    return std::nullopt;
+  }
   GameMgr* gm = GameMgr::Instance();
   if (!gm) return std::nullopt;
   const Player* player = gm->player.get();

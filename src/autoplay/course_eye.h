@@ -1,8 +1,9 @@
 // The autoplay bot's eyes: turns the level in play into the Sight the hold policy reads.
 //
 // It looks the way a player looks at the screen. It follows the course from the runner's feet
-// as the runner will run it (along the segment it is on, round each course point, and straight
-// on past the last one towards the finish tower), asks the physics world which colliders stand
+// as the runner will run it (along the segment it is on, round each course point, and on past
+// the last one to the finish point over the tower's top layer, where the runner stops), asks
+// the physics world which colliders stand
 // there (capsule overlap queries), and measures from their shapes how high the road, the
 // hazards and the tower's steps reach at each sample. It reads the runner's position, heading
 // segment, speed, size and carried bricks: what anyone watching sees. It never reads anything
@@ -31,7 +32,7 @@ struct EyeSettings {
 };
 
 // The runner's view of the level in play in `scene` (through GameMgr::Instance()), or nothing
-// when no level with a runner is there.
+// when no level with a runner is there, or (logged) when the settings ask for no samples.
 std::optional<Sight> LookAtCourse(engine::Scene& scene, const EyeSettings& settings = {});
 
 }  // namespace brick::autoplay

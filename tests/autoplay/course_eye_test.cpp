@@ -142,9 +142,16 @@ TEST_F(CourseEyeTest, FollowsTheSegmentTheRunnerIsOnAndStopsOverTheFinishPoint) 
   EXPECT_TRUE(At(*sight, 12.0f).tower);
 }
 
-TEST_F(CourseEyeTest, SeesNothingWithoutARunner) {
+TEST_F(CourseEyeTest, SeesNothingWithoutARunnerOrWithoutSamples) {
   BuildCourse({{0, 0, 0}, {0, 0, 20}}, 3);
   EXPECT_FALSE(LookAtCourse(scene()));
+  MakeRunner(false);
+  EXPECT_TRUE(LookAtCourse(scene()));
+  EyeSettings none;
+  none.sampleStep = 0.0f;
+  EXPECT_FALSE(LookAtCourse(scene(), none));
+  EXPECT_EQ(logs().Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(logs().Contains("autoplay: the eye needs a sample step"));
 }
 
 // The policy at the pointer of the game's own runner, frame by frame, over a gap of 4, a spike
