@@ -24,6 +24,7 @@
 #include "platform/scene/scene.h"
 #include "player/player.h"
 #include "services/analytics_mgr.h"
+#include "ui/game_ui.h"
 #include "ui/ui_mgr.h"
 
 #include <cmath>
@@ -298,10 +299,11 @@ void GameMgr::FindAllBlock(engine::GameObject* node, std::vector<engine::GameObj
 }
 
 void GameMgr::RefreshHud() {
-  engine::GameObject* hud = UIMgr::Instance().FindUI("GameUI");
+  GameUI* hud = GameUI::Find();
   if (!hud) return;
-  // The open HUD shows progress, level numbers and score through its own component (GameUI),
-  // which the HUD screen does not carry yet: there is nothing on it to refresh.
+  hud->ShowProgress();
+  hud->ShowLevel();
+  hud->ShowScore();
 }
 
 void GameMgr::DressScene(int lookRow) {

@@ -7,6 +7,7 @@
 #include "game/level_config.h"
 #include "player/character.h"
 #include "player/runner_rules.h"
+#include "ui/game_ui.h"
 #include "ui/ui_mgr.h"
 
 #include "platform/log/log.h"
@@ -138,7 +139,7 @@ void Player::UpdateMove() {
   CheckFall(*gm);
 
   gm->runDistance += HorizontalDistance(transform().position(), start);
-  ShowHudProgress();
+  if (GameUI* hud = GameUI::Find()) hud->ShowProgress();
 }
 
 void Player::Arrive(GameMgr& gm, const glm::vec3& target) {

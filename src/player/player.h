@@ -123,16 +123,8 @@ class Player : public engine::Component {
   void TurnRoundAtFinish(int layer);
   void CelebrateFinish();
 
-  // Seams to services that are not in the game yet; each forwards to exactly one operation.
-  // AudioMgr::PlayEffect(effectId): one sound effect (AudioConst ids), if sound is on.
-  void PlayEffect(int effectId);
-  // GameUI::ShowProgress() on the open HUD.
-  void ShowHudProgress();
-  // GameUI::ShowScore() on the open HUD.
-  void ShowHudScore();
-  // GameUI::ShowAddCoinAnimate(coin, addCoin) on the open HUD: flies `coin` to the counter and
-  // destroys it.
-  void ShowHudAddCoin(engine::GameObject* coin, int addCoin);
+  // Hands the flying copy of a picked-up coin to the HUD.
+  void ShowCoinFlyIn(engine::GameObject* coin, int addCoin);
 
   bool _forbidBack = false;
   float _forbidBackTimeCount = 0.0f;

@@ -7,7 +7,10 @@
 #include "player/player.h"
 #include "player/runner_rules.h"
 #include "player/trampoline.h"
+#include "services/audio_const.h"
+#include "services/audio_mgr.h"
 #include "services/sdk_interface.h"
+#include "ui/game_ui.h"
 #include "ui/ui_mgr.h"
 
 #include "platform/log/log.h"
@@ -28,10 +31,6 @@ namespace brick {
 namespace {
 
 using GameSaveData::PlayerSaver;
-
-// Sound effect ids of the sound player.
-constexpr int kAudioBrick = 1;
-constexpr int kAudioForbid = 2;
 
 constexpr float kPushDelay = 0.05f;
 constexpr float kTurnSeconds = 0.3f;
@@ -73,8 +72,8 @@ void Player::PickUpBrick(engine::GameObject& brick) {
   ++score;
   AddBlock(&brick);
   SdkInterface::Vibrate();
-  ShowHudScore();
-  PlayEffect(kAudioBrick);
+  if (GameUI* hud = GameUI::Find()) hud->ShowScore();
+  AudioMgr::PlayEffect(AudioConst::AudioBrick);
 }
 
 void Player::PickUpCoin(engine::GameObject& coin) {
@@ -88,7 +87,7 @@ void Player::PickUpCoin(engine::GameObject& coin) {
     glm::vec3 screen = camera->WorldToScreenPoint(coin.transform().position());
     if (engine::GameObject* flying = engine::Instantiate(scene(), gm->coinPfb, canvas)) {
       flying->transform().SetPositionAndRotation(screen, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-      ShowHudAddCoin(flying, value);
+      ShowCoinFlyIn(flying, value);
     }
   }
   scene().Destroy(&coin);
@@ -115,7 +114,7 @@ void Player::HitHazard(bool throughTrigger) {
   _forbidHurt = true;
   _forbidHurtTimeCount = 0.0f;
   DoForbidHurt();
-  if (throughTrigger) PlayEffect(kAudioForbid);
+  if (throughTrigger) AudioMgr::PlayEffect(AudioConst::AudioForbid);
   engine::log::Info("添加了力 ", force);
 }
 
@@ -208,27 +207,13 @@ void Player::CelebrateFinish() {
   }
 }
 
-// --- Seams to services still to come -------------------------------------------------------
-
-void Player::PlayEffect(int /*effectId*/) {
-  // Forwards to AudioMgr::PlayEffect(effectId) once the sound player is in the game.
-}
-
-void Player::ShowHudProgress() {
-  // Forwards to GameUI::ShowProgress() on UIMgr::Instance().FindUI("GameUI") once the HUD is in
-  // the game.
-}
-
-void Player::ShowHudScore() {
-  // Forwards to GameUI::ShowScore() on UIMgr::Instance().FindUI("GameUI") once the HUD is in
-  // the game.
-}
-
-void Player::ShowHudAddCoin(engine::GameObject* coin, int /*addCoin*/) {
-  // Forwards to GameUI::ShowAddCoinAnimate(coin, addCoin) on UIMgr::Instance().FindUI("GameUI")
-  // once the HUD is in the game; that flies the copy to the counter and destroys it. Until then
-  // nothing flies it, so it goes at once.
-  scene().Destroy(coin);
+void Player::ShowCoinFlyIn(engine::GameObject* coin, int addCoin) {
+  // The HUD flies the copy to its counter and destroys it there; without a HUD nothing would.
+  if (GameUI* hud = GameUI::Find()) {
+    hud->ShowAddCoinAnimate(coin, addCoin);
+  } else {
+    scene().Destroy(coin);
+  }
 }
 
 }  // namespace brick

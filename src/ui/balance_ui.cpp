@@ -1,0 +1,174 @@
+#include "ui/balance_ui.h"
+
+#include "ads/ad_mgr.h"
+#include "ads/ad_type.h"
+#include "data/number_text.h"
+#include "data/player_saver.h"
+#include "game/game_mgr.h"
+#include "platform/log/log.h"
+#include "platform/resources/component_registry.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/button_handler_table.h"
+#include "platform/widgets/text.h"
+#include "player/player.h"
+#include "services/analytics_mgr.h"
+#include "services/audio_const.h"
+#include "services/audio_mgr.h"
+#include "ui/game_ui.h"
+#include "ui/ui_mgr.h"
+
+#include <string>
+
+namespace brick {
+namespace {
+
+using GameSaveData::PlayerSaver;
+
+// What the coin text shows while the payout is counted in.
+constexpr const char* kCoinTextAtOpening = "50";
+
+void SetText(const engine::Ref<engine::Text>& widget, std::string text) {
+  if (engine::Text* t = widget.get()) t->text = std::move(text);
+}
+
+void Hide(engine::GameObject* object) {
+  if (object) object->SetActive(false);
+}
+
+}  // namespace
+
+void BalanceUI::Awake() {
+  engine::ButtonHandlerTable handlers{{"OnAdClick", [this] { OnAdClick(); }},
+                                      {"OnOkClick", [this] { OnOkClick(); }}};
+  handlers.Bind(gameObject());
+}
+
+void BalanceUI::Start() {
+  GameMgr* game = GameMgr::Instance();
+  Player* runner = game ? game->player.get() : nullptr;
+  if (!runner) {
+    engine::log::Error("BalanceUI: no run to show the result of");
+    return;
+  }
+  PlayerSaver::SetScore(PlayerSaver::GetScore() + runner->score);
+  if (game->isWin)
+    ShowWin();
+  else
+    ShowLoss();
+  SetText(totalScore, IntText(PlayerSaver::GetScore()));
+  SetText(levelScore, IntText(runner->score));
+}
+
+void BalanceUI::ShowWin() {
+  GameMgr& game = *GameMgr::Instance();
+  _getCoin = game.CalculateBalanceCoin();
+  PlayerSaver::SetCoin(PlayerSaver::GetCoin() + _getCoin);
+
+  SetText(resultTxt1, "VICTORY");
+  SetText(resultTxt2, "VICTORY");
+  SetText(adBtnTxt, "X3");
+  SetText(fractionTxt, game.CalculateBalanceFraction());
+  SetText(coinTxt, kCoinTextAtOpening);
+  _coinStep = scene()
+                  .tweens()
+                  .Sequence(&gameObject())
+                  .AppendInterval(kCoinTextDelay)
+                  .AppendCallback([this] { ShowPaidCoins(); });
+  AudioMgr::PlayEffect(AudioConst::AudioWin);
+
+  // Reaching the finish has already raised the saved level number.
+  int won = PlayerSaver::GetLevelId() - 1;
+  AnalyticsMgr::OnMissionCompleted(won);
+  AnalyticsMgr::OnEvent("Level" + IntText(won), IntText(won));
+}
+
+void BalanceUI::ShowLoss() {
+  SetText(resultTxt1, "FAIL");
+  SetText(resultTxt2, "FAIL");
+  if (engine::Text* label = adBtnTxt.get()) {
+    label->text = "Resurrection";
+    label->fontSize = kResurrectionFontSize;
+  }
+  Hide(coinObj.get());
+  if (engine::Text* fraction = fractionTxt.get()) Hide(&fraction->gameObject());
+  AnalyticsMgr::OnMissionFailed(PlayerSaver::GetLevelId());
+}
+
+void BalanceUI::ShowPaidCoins() {
+  SetText(coinTxt, IntText(_getCoin));
+  if (GameUI* hud = GameUI::Find()) hud->UpdateCoin(_getCoin);
+}
+
+void BalanceUI::OnAdClick() {
+  AudioMgr::PlayEffect(AudioConst::AudioClick);
+  AdMgr* ads = AdMgr::Instance();
+  if (!ads) {
+    engine::log::Error("BalanceUI.OnAdClick: no ad manager");
+    return;
+  }
+  ads->ShowAd(AdType::RewardTreble, this);
+}
+
+void BalanceUI::OnAdCompleted() {
+  if (_rewarded) return;
+  GameMgr* game = GameMgr::Instance();
+  if (!game) {
+    engine::log::Error("BalanceUI.OnAdCompleted: no game manager");
+    return;
+  }
+  _rewarded = true;
+  if (engine::Button* button = adBtn.get()) button->interactable = false;
+  if (!game->isWin) {
+    UIMgr::Instance().Pop();
+    game->RevivePlayer();
+    return;
+  }
+  PayTreble();
+}
+
+void BalanceUI::PayTreble() {
+  // The delayed payout text would overwrite the total shown below; the HUD is refreshed here.
+  _coinStep.Kill();
+  int payout = GameMgr::Instance()->CalculateBalanceCoin();
+  PlayerSaver::SetCoin(PlayerSaver::GetCoin() + 3 * payout);
+  SetText(coinTxt, IntText(4 * payout));
+  if (GameUI* hud = GameUI::Find()) hud->ShowCoin();
+
+  int awards = PlayerSaver::GetAdBalanceAward() + 1;
+  PlayerSaver::SetAdBalanceAward(awards);
+  std::string event = "X3AD" + IntText(awards);
+  AnalyticsMgr::OnEvent(event, event);
+}
+
+void BalanceUI::OnOkClick() {
+  AudioMgr::PlayEffect(AudioConst::AudioClick);
+  UIMgr::Instance().Pop();
+  GameMgr* game = GameMgr::Instance();
+  if (!game) {
+    engine::log::Error("BalanceUI.OnOkClick: no game manager");
+    return;
+  }
+  game->CreateGame();
+  if (scene().random().Value() > kFullScreenAdChance) return;
+  if (AdMgr* ads = AdMgr::Instance())
+    ads->ShowAd(AdType::FullScreen, nullptr);
+  else
+    engine::log::Error("BalanceUI.OnOkClick: no ad manager");
+}
+
+}  // namespace brick
+
+ENGINE_REGISTER_COMPONENT(brick::BalanceUI, "BalanceUI", [](engine::FieldSet<brick::BalanceUI>& f) {
+  using brick::BalanceUI;
+  f.Field("resultTxt1", &BalanceUI::resultTxt1);
+  f.Field("resultTxt2", &BalanceUI::resultTxt2);
+  f.Field("adBtnTxt", &BalanceUI::adBtnTxt);
+  f.Field("adBtn", &BalanceUI::adBtn);
+  f.Field("totalScore", &BalanceUI::totalScore);
+  f.Field("levelScore", &BalanceUI::levelScore);
+  f.Field("coinObj", &BalanceUI::coinObj);
+  f.Field("coinTxt", &BalanceUI::coinTxt);
+  f.Field("fractionTxt", &BalanceUI::fractionTxt);
+});

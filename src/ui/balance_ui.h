@@ -1,0 +1,77 @@
+// The result screen, "BalanceUI": pushed when a run ends. After a win it pays out the level's
+// coins and offers a rewarded advertisement that adds three times the payout; after a loss it pays
+// nothing and offers one that resumes the run. Its confirm button builds the next level (the same
+// one after a loss) and sometimes shows a full-screen advertisement.
+//
+// Contract:
+// - Opening (Start) adds the run's score to the saved total and, after a win, banks the payout at
+//   once; the coin text and the HUD catch up 0.3 s later, in a step owned by this screen's object
+//   and dropped if the screen has closed by then.
+// - The advertisement's reward is earned at most once per screen; after that the button stays
+//   disabled. A failed or closed-early advertisement leaves it usable.
+// - The screen leaves only through its own Pop: on confirm, or on a rewarded resume after a loss.
+// The ad manager holds the screen weakly as its listener, so late advertisement events never
+// reach a closed screen. Main thread only.
+#pragma once
+
+#include "ads/ad_result_listener.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/tween/tween_sequence.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace brick {
+
+class BalanceUI : public engine::Component, public IAdResultListener {
+ public:
+  // Seconds between opening and the coin text showing the payout.
+  static constexpr float kCoinTextDelay = 0.3f;
+  // Share of confirms followed by a full-screen advertisement.
+  static constexpr float kFullScreenAdChance = 0.45f;
+  // Font size of the resume label after a loss.
+  static constexpr int kResurrectionFontSize = 30;
+
+  // Widgets, set in the screen template.
+  engine::Ref<engine::Text> resultTxt1;     // result title
+  engine::Ref<engine::Text> resultTxt2;     // its second copy (a shadow layer); same text
+  engine::Ref<engine::Text> adBtnTxt;       // label of the advertisement button
+  engine::Ref<engine::Button> adBtn;        // the advertisement button, bound to OnAdClick
+  engine::Ref<engine::Text> totalScore;     // the saved total score
+  engine::Ref<engine::Text> levelScore;     // this run's score
+  engine::Ref<engine::GameObject> coinObj;  // payout group: coin icon and coinTxt
+  engine::Ref<engine::Text> coinTxt;        // coins received for the level
+  engine::Ref<engine::Text> fractionTxt;    // payout multiplier
+
+  // Binds the template's buttons (OnAdClick, OnOkClick).
+  void Awake() override;
+  // The opening steps: score, payout, texts, sound and analytics.
+  void Start() override;
+
+  // The advertisement button: asks for the rewarded RewardTreble advertisement.
+  void OnAdClick();
+  // The confirm button: closes the screen, builds the level of the saved level number, and
+  // after about 45 % of confirms shows a full-screen advertisement.
+  void OnOkClick();
+
+  void OnAdShow() override {}
+  // The reward: after a win, three times the payout more; after a loss, the run resumes.
+  void OnAdCompleted() override;
+  void OnAdFailed() override {}
+  void OnAdClosed() override {}
+
+ private:
+  void ShowWin();
+  void ShowLoss();
+  void ShowPaidCoins();
+  void PayTreble();
+
+  int _getCoin = 0;  // the won run's payout, computed on opening
+  bool _rewarded = false;
+  engine::TweenSequence _coinStep;
+};
+
+}  // namespace brick

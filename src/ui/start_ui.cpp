@@ -1,0 +1,144 @@
+#include "ui/start_ui.h"
+
+#include "data/global.h"
+#include "data/main_const.h"
+#include "data/number_text.h"
+#include "data/player_saver.h"
+#include "game/camera_ctrl.h"
+#include "game/game_mgr.h"
+#include "platform/log/log.h"
+#include "platform/resources/component_registry.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button_handler_table.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/text.h"
+#include "services/audio_const.h"
+#include "services/audio_mgr.h"
+#include "ui/game_ui.h"
+#include "ui/ui_mgr.h"
+#include "ui/util.h"
+
+#include <string>
+
+namespace brick {
+namespace {
+
+using GameSaveData::PlayerSaver;
+
+void SetText(const engine::Ref<engine::Text>& widget, std::string text) {
+  if (engine::Text* t = widget.get()) t->text = std::move(text);
+}
+
+void PlayClick() {
+  AudioMgr::PlayEffect(AudioConst::AudioClick);
+}
+
+}  // namespace
+
+void StartUI::Awake() {
+  engine::ButtonHandlerTable handlers{{"OnTapStartClick", [this] { OnTapStartClick(); }},
+                                      {"OnSettingClick", [this] { OnSettingClick(); }},
+                                      {"OnStoreClick", [this] { OnStoreClick(); }},
+                                      {"OnCoinLevelCLick", [this] { OnCoinLevelCLick(); }},
+                                      {"OnBalanceLevelClick", [this] { OnBalanceLevelClick(); }}};
+  handlers.Bind(gameObject());
+}
+
+void StartUI::Start() {
+  ShowUpgrade(CoinUpgrade());
+  ShowUpgrade(BalanceUpgrade());
+}
+
+void StartUI::OnTapStartClick() {
+  PlayClick();
+  engine::log::Info("StartUI Tap Down ...");
+  UIMgr::Instance().Pop();
+  if (GameMgr* game = GameMgr::Instance())
+    game->isStart = true;
+  else
+    engine::log::Error("StartUI.OnTapStartClick: no game manager");
+}
+
+void StartUI::OnSettingClick() {
+  PlayClick();
+  UIMgr::Instance().Push("SettingUI");
+}
+
+void StartUI::OnStoreClick() {
+  PlayClick();
+  UIMgr::Instance().Push("StoreUI");
+  if (CameraCtrl* camera = CameraCtrl::Main(scene()))
+    camera->MoveStoreNear();
+  else
+    engine::log::Error("StartUI.OnStoreClick: no camera controller on the main camera");
+}
+
+void StartUI::OnCoinLevelCLick() {
+  PlayClick();
+  BuyUpgrade(CoinUpgrade());
+}
+
+void StartUI::OnBalanceLevelClick() {
+  PlayClick();
+  BuyUpgrade(BalanceUpgrade());
+}
+
+StartUI::Upgrade StartUI::CoinUpgrade() const {
+  return {&PlayerSaver::GetCoinLevel, &PlayerSaver::SetCoinLevel, coinLevel, coinLevelTake};
+}
+
+StartUI::Upgrade StartUI::BalanceUpgrade() const {
+  return {&PlayerSaver::GetBalanceLevel, &PlayerSaver::SetBalanceLevel, balanceLevel,
+          balanceLevelTake};
+}
+
+void StartUI::ShowUpgrade(const Upgrade& upgrade) {
+  GameMgr* game = GameMgr::Instance();
+  if (!game) {
+    engine::log::Error("StartUI: no game manager to price the upgrades");
+    return;
+  }
+  int level = upgrade.get();
+  SetText(upgrade.level, "LV." + IntText(level));
+  SetText(upgrade.price, Util::ShortNum(game->LevelUpTakeCoin(level)));
+}
+
+void StartUI::BuyUpgrade(const Upgrade& upgrade) {
+  GameMgr* game = GameMgr::Instance();
+  if (!game) {
+    engine::log::Error("StartUI: no game manager to price the upgrade");
+    return;
+  }
+  int level = upgrade.get();
+  int price = game->LevelUpTakeCoin(level);
+  int coins = PlayerSaver::GetCoin();
+  if (coins < price) return;
+  PlayerSaver::SetCoin(coins - price);
+  upgrade.set(level + 1);
+  ShowUpgrade(upgrade);
+  if (GameUI* hud = GameUI::Find()) hud->ShowCoin();
+}
+
+void StartUI::ShowTip() {
+  engine::Image* tip = skinTip.get();
+  if (!tip) return;
+  const Global& owned = Global::Instance();
+  int skins = owned.OwnSkinCount();
+  int bricks = owned.OwnBrickCount();
+  int coins = PlayerSaver::GetCoin();
+  bool somethingLeft = skins < MainConst::SkinTotalCount && bricks < MainConst::BrickTotalCount;
+  bool affordable = coins >= Global::DrawCoinTake(skins) || coins >= Global::DrawCoinTake(bricks);
+  tip->gameObject().SetActive(somethingLeft && affordable);
+}
+
+}  // namespace brick
+
+ENGINE_REGISTER_COMPONENT(brick::StartUI, "StartUI", [](engine::FieldSet<brick::StartUI>& f) {
+  using brick::StartUI;
+  f.Field("tapTxt", &StartUI::tapTxt);
+  f.Field("skinTip", &StartUI::skinTip);
+  f.Field("coinLevel", &StartUI::coinLevel);
+  f.Field("coinLevelTake", &StartUI::coinLevelTake);
+  f.Field("balanceLevel", &StartUI::balanceLevel);
+  f.Field("balanceLevelTake", &StartUI::balanceLevelTake);
+});

@@ -1,0 +1,166 @@
+#include "services/audio_mgr.h"
+
+#include "data/fresh_save.h"
+#include "data/setting_saver.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene.h"
+#include "services/audio_const.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brick {
+namespace {
+
+using GameSaveData::SettingSaver;
+using Lines = std::vector<std::string>;
+
+constexpr size_t kShort = 100;  // samples
+constexpr size_t kLong = 1000;
+
+std::shared_ptr<const engine::AudioClip> Clip(std::string name, size_t samples) {
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = std::move(name);
+  clip->samples.assign(samples, 0.5f);
+  return clip;
+}
+
+class AudioMgrTest : public FreshSave {
+ protected:
+  void SetUp() override {
+    FreshSave::SetUp();
+    object_ = scene_.CreateObject("AudioMgr");
+  }
+  AudioMgr& Make() {
+    mgr_ = object_->AddComponent<AudioMgr>();
+    mgr_->audioClips = {Clip("click", kShort), Clip("brick", kShort), Clip("forbid", kLong),
+                        Clip("win", kLong)};
+    return *mgr_;
+  }
+  // What each voice holds, in pool order: its clip's name, "-" when it is not playing.
+  Lines Voices() const {
+    Lines out;
+    for (engine::AudioSource* voice : mgr_->voices())
+      out.push_back(voice->isPlaying() ? voice->clip->name : "-");
+    return out;
+  }
+  static void Play(size_t samples) { engine::AudioMixer::Instance().Advance(samples); }
+
+  engine::ScopedLogCapture log_;
+  engine::Scene scene_;
+  engine::GameObject* object_ = nullptr;
+  AudioMgr* mgr_ = nullptr;
+};
+
+TEST_F(AudioMgrTest, IsTheInstanceWhileItLives) {
+  EXPECT_EQ(AudioMgr::Instance(), nullptr);
+  Make();
+  EXPECT_EQ(AudioMgr::Instance(), mgr_);
+  scene_.Destroy(object_);
+  scene_.Step(0.02f);
+  EXPECT_EQ(AudioMgr::Instance(), nullptr);
+  AudioMgr::PlayEffect(AudioConst::AudioClick);
+  EXPECT_TRUE(
+      log_->Has(engine::LogLevel::Error, "AudioMgr.PlayEffect: no sound player in the scene"));
+}
+
+TEST_F(AudioMgrTest, ThePoolGrowsOnlyWhenEveryVoiceIsBusy) {
+  Make();
+  EXPECT_TRUE(Voices().empty());
+  AudioMgr::PlayEffect(AudioConst::AudioForbid);
+  AudioMgr::PlayEffect(AudioConst::AudioBrick);
+  EXPECT_EQ(Voices(), (Lines{"forbid", "brick"})) << "two effects in one frame overlap";
+
+  Play(kShort);
+  EXPECT_EQ(Voices(), (Lines{"forbid", "-"}));
+  AudioMgr::PlayEffect(AudioConst::AudioClick);
+  EXPECT_EQ(Voices(), (Lines{"forbid", "click"})) << "the finished voice is reused";
+  AudioMgr::PlayEffect(AudioConst::AudioWin);
+  EXPECT_EQ(Voices(), (Lines{"forbid", "click", "win"}));
+
+  Play(kLong);
+  AudioMgr::PlayEffect(AudioConst::AudioBrick);
+  EXPECT_EQ(Voices(), (Lines{"brick", "-", "-"})) << "the first free voice in order; never trimmed";
+  const engine::AudioSource* voice = mgr_->voices()[0];
+  EXPECT_FALSE(voice->loop);
+}
+
+TEST_F(AudioMgrTest, VoicesTheSceneGaveComeFirst) {
+  auto* given = object_->AddComponent<engine::AudioSource>();
+  given->loop = true;
+  Make();
+  AudioMgr::PlayEffect(AudioConst::AudioWin);
+  ASSERT_EQ(mgr_->voices().size(), 1u);
+  EXPECT_TRUE(given->isPlaying());
+  EXPECT_FALSE(given->loop) << "effects never loop";
+  given->SetEnabled(false);
+  AudioMgr::PlayEffect(AudioConst::AudioClick);
+  EXPECT_EQ(Voices(), (Lines{"-", "click"})) << "a disabled voice cannot play";
+}
+
+TEST_F(AudioMgrTest, SoundOffPlaysNoEffectButLetsPlayingOnesRunOut) {
+  Make();
+  AudioMgr::PlayEffect(AudioConst::AudioWin);
+  SettingSaver::SetAudioOpen(false);
+  AudioMgr::PlayEffect(AudioConst::AudioClick);
+  EXPECT_EQ(Voices(), Lines{"win"});
+  Play(kLong);
+  AudioMgr::PlayEffect(AudioConst::AudioBrick);
+  EXPECT_EQ(Voices(), Lines{"-"});
+
+  SettingSaver::SetAudioOpen(true);
+  AudioMgr::PlayEffect(AudioConst::AudioBrick);
+  EXPECT_EQ(Voices(), Lines{"brick"}) << "the setting is read on every call";
+}
+
+TEST_F(AudioMgrTest, PlayIgnoresTheSettingAndANullClip) {
+  Make();
+  SettingSaver::SetAudioOpen(false);
+  AudioMgr::Play(Clip("jingle", kShort));
+  AudioMgr::Play(nullptr);
+  EXPECT_EQ(Voices(), Lines{"jingle"});
+}
+
+TEST_F(AudioMgrTest, AnEffectWithoutAClipPlaysNothing) {
+  Make();
+  mgr_->audioClips[AudioConst::AudioBrick] = nullptr;
+  AudioMgr::PlayEffect(AudioConst::AudioBrick);
+  AudioMgr::PlayEffect(AudioConst::Count);
+  AudioMgr::PlayEffect(-1);
+  EXPECT_TRUE(mgr_->voices().empty());
+  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 2u) << "the ids without a slot";
+}
+
+TEST_F(AudioMgrTest, AnInactiveSoundPlayerAddsNoVoices) {
+  Make();
+  object_->SetActive(false);
+  AudioMgr::PlayEffect(AudioConst::AudioClick);
+  AudioMgr::PlayEffect(AudioConst::AudioClick);
+  EXPECT_TRUE(mgr_->voices().empty());
+  EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 2u);
+}
+
+// The clips the game ships, made by tools/sounds/make_sounds.py.
+TEST(AudioClips, TheFourEffectsAreShortAudibleAndWithinFullScale) {
+  for (const char* path : {"Sound/click", "Sound/brick", "Sound/forbid", "Sound/win"}) {
+    std::shared_ptr<const engine::AudioClip> clip = engine::AudioClip::Load(path);
+    ASSERT_NE(clip, nullptr) << path;
+    EXPECT_GT(clip->length(), 0.02) << path;
+    EXPECT_LT(clip->length(), 1.0) << path;
+    float peak = 0.0f;
+    for (float s : clip->samples) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.5f) << path;
+    EXPECT_LE(peak, 1.0f) << path;
+    EXPECT_LT(std::fabs(clip->samples.back()), 0.01f) << path << " ends without a click";
+  }
+}
+
+}  // namespace
+}  // namespace brick
