@@ -36,9 +36,6 @@ std::unique_ptr<GameSession> StartGame(const Options& options,
     std::fputs("brickrun: the main scene failed to load (errors above)\n", stderr);
     return nullptr;
   }
-  if (options.autoplay && !options.headless) {
-    engine::log::Warning("--autoplay: the bot plays headless only; add --headless");
-  }
   ApplySkyStandIn(session->scene(), options);
   return session;
 }
