@@ -8,6 +8,7 @@
 #include "app/screenshot.h"
 #include "app/session.h"
 #include "app/window.h"
+#include "autoplay/autoplay_bot.h"
 #include "game/camera_ctrl.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/random/random.h"
@@ -69,6 +70,14 @@ bool OpenScreen(engine::Scene& scene, const std::string& name) {
 
 }  // namespace
 
+// The bot when --autoplay asks for one: it takes the pointer before each frame.
+std::unique_ptr<autoplay::AutoplayBot> BotFor(const Options& options) {
+  if (!options.autoplay) return nullptr;
+  autoplay::BotSettings settings;
+  settings.watchAds = options.ads;
+  return std::make_unique<autoplay::AutoplayBot>(settings);
+}
+
 int RunWindowed(const Options& options) {
   auto window = AppWindow::Open({.width = options.width, .height = options.height});
   if (!window) return 1;
@@ -79,6 +88,7 @@ int RunWindowed(const Options& options) {
   FrameRenderer renderer;
   std::unique_ptr<AudioOutput> audio = AudioOutput::Open();
   FrameClock clock;
+  std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     window->PumpEvents(scene.input());
     if (window->quitRequested()) break;
@@ -89,7 +99,9 @@ int RunWindowed(const Options& options) {
       continue;
     }
     scene.SetScreenSize(window->drawableSize());
-    session->Step(clock.Tick());  // the scene clamps long frames
+    float dt = clock.Tick();
+    if (bot) bot->Act(*session, dt);
+    session->Step(dt);  // the scene clamps long frames
     if (audio) {
       audio->Pump();
     } else {
@@ -115,8 +127,10 @@ int RunScreenshot(const Options& options) {
   auto dt = static_cast<float>(1.0 / options.fps);
   long frames = std::max(options.FramesOr(1), 1L);
   std::vector<uint8_t> pixels;
+  std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
   for (long frame = 0; frame < frames; ++frame) {
     window->PumpEvents(scene.input());
+    if (bot) bot->Act(*session, dt);
     StepWithoutSound(*session, dt);
     // The runner is placed in the first frame; the screen opens once it stands there.
     if (frame == 0 && !options.openScreen.empty() && !OpenScreen(scene, options.openScreen))

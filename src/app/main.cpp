@@ -4,9 +4,13 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "app/tool_commands.h"
+#include "autoplay/autoplay_command.h"
+#include "platform/log/log.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <memory>
 
 namespace {
 
@@ -14,6 +18,22 @@ namespace {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
+}
+
+// --headless --autoplay: the bot plays the game the options start, without sound.
+int RunAutoplay(const brick::app::Options& opt) {
+  engine::log::SetStderrLevel(engine::LogLevel::Warning);  // the run lines stay readable
+  brick::GameSession::Settings settings = brick::app::SessionSettings(opt);
+  settings.seed = opt.seed;
+  std::unique_ptr<brick::GameSession> session = brick::app::StartGame(opt, settings);
+  if (!session) return 1;
+  brick::autoplay::AutoplayOptions autoplay;
+  autoplay.levels = static_cast<int>(opt.levels);
+  autoplay.fps = opt.fps;
+  autoplay.json = opt.json;
+  autoplay.watchAds = opt.ads;
+  autoplay.step = brick::app::StepWithoutSound;
+  return brick::autoplay::RunAutoplay(*session, autoplay, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -27,7 +47,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!opt.command.empty()) return RunTool(opt);
-  if (opt.headless) return RunHeadless(opt);
+  if (opt.headless) return opt.autoplay ? RunAutoplay(opt) : RunHeadless(opt);
 #if BRICK_HAVE_APP
   if (!opt.screenshot.empty()) return RunScreenshot(opt);
   if (HaveDisplay()) return RunWindowed(opt);

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -31,13 +32,17 @@ const char* const kUsage =
     "  --open-screen NAME  the screenshot opens screen NAME (StoreUI, SettingUI) after frame 1\n"
     "  --width W           window, screenshot and preview width in pixels (default 540)\n"
     "  --height H          ... height (default 960)\n"
-    "  --autoplay          let the bot play\n"
+    "  --autoplay          let the bot play (headless: one line per run; also in a window\n"
+    "                      and for --screenshot)\n"
+    "  --levels N          levels the bot wins before it stops (default 1)\n"
+    "  --seed S            seed of the game's random draws and ad outcomes (default 1)\n"
+    "  --ads               the bot takes the result screen's advertisement\n"
     "  --sky PATH          show sky material PATH behind a scene that sets none\n"
     "  --out F.png         where the preview and thumbnail tools write their picture\n"
     "  --size N            thumbnail side in pixels (default 192)\n"
     "  --mesh PATH         thumbnail: the mesh every renderer of the template shows\n"
     "  --material PATH     thumbnail: the material every renderer of the template shows\n"
-    "  --json              tools print JSON (analytics)\n";
+    "  --json              tools and the bot print JSON (analytics, autoplay)\n";
 
 namespace {
 
@@ -84,6 +89,20 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.headless = true;
     } else if (a == "--autoplay") {
       opt.autoplay = true;
+    } else if (a == "--ads") {
+      opt.ads = true;
+    } else if (a == "--levels" || a == "--seed") {
+      if (!value(v) || !ParseNumber(a, v, n)) return false;
+      if (n < 0 || n != std::floor(n) || n > 1e9) {
+        std::fprintf(stderr, "brickrun: %s expects a whole number from 0, got '%s'\n", argv[i - 1],
+                     v);
+        return false;
+      }
+      if (a == "--levels") {
+        opt.levels = static_cast<long>(n);
+      } else {
+        opt.seed = static_cast<uint64_t>(n);
+      }
     } else if (a == "--json") {
       opt.json = true;
     } else if (a == "--frames") {

@@ -1,6 +1,7 @@
 // brickrun's command line: what to run and how, parsed once in main().
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,12 @@ struct Options {
   // Window size in pixels; also the size of screenshots and previews.
   int width = 540;
   int height = 960;
-  // Let the bot play through the same input a person uses.
+  // Let the bot play through the same input a person uses (headless): --levels levels to win,
+  // the session's --seed, and --ads to take the result screen's advertisement.
   bool autoplay = false;
+  long levels = 1;
+  uint64_t seed = 1;
+  bool ads = false;
   // A sky material shown behind a scene that sets none (screenshots of bare scenes).
   std::string sky;
   // Output file of the preview and thumbnail tools.

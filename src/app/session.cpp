@@ -36,9 +36,6 @@ std::unique_ptr<GameSession> StartGame(const Options& options,
     std::fputs("brickrun: the main scene failed to load (errors above)\n", stderr);
     return nullptr;
   }
-  if (options.autoplay) {
-    engine::log::Warning("--autoplay: this build has no autoplay bot yet; the run gets no input");
-  }
   ApplySkyStandIn(session->scene(), options);
   return session;
 }

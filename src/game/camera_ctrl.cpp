@@ -60,6 +60,12 @@ void CameraCtrl::SetGameMgr(GameMgr* gameMgr) {
   Adopt();
 }
 
+void CameraCtrl::Start() {
+  if (_gameMgr || _targetSource) return;
+  GameMgr* gameMgr = GameMgr::Instance();
+  if (gameMgr && gameMgr->player) SetGameMgr(gameMgr);
+}
+
 void CameraCtrl::SetTargetSource(TargetSource source) {
   if (!source) {
     engine::log::Error("CameraCtrl.SetTargetSource: empty source");

@@ -62,6 +62,9 @@ class CameraCtrl : public engine::Component {
   // The store closed: from the next frame the follow eases the camera back to the camera point.
   void MoveStoreAway();
 
+  // The first level may be built before this controller is awake (the scene does not fix the
+  // order): then it adopts the game manager of that level here.
+  void Start() override;
   void LateUpdate() override;
 
  private:

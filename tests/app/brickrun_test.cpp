@@ -125,6 +125,42 @@ TEST_F(BrickrunTest, ScreenshotShowsTheSkyAboveALitScene) {
   EXPECT_LT(sky, p.width * p.height / 2);
 }
 
+// The real game: level 1 after a few seconds of the bot's play shows its sky (look 14, the pink
+// sky "Sky/2") across the top, and the course and the yellow chick below it.
+TEST_F(BrickrunTest, AutoplayedLevelOneShowsSkyCourseAndRunner) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path shot = dir_ / "level1.png";
+  std::string output;
+  int code = RunCommand(std::string(kXvfb) + BRICKRUN_EXE + " --data-dir " +
+                            (dir_ / "data").string() + " --autoplay --screenshot " + shot.string() +
+                            " --frames 240 --width 270 --height 480",
+                        output);
+  ASSERT_EQ(code, 0) << output;
+  Picture p = Load(shot);
+  ASSERT_EQ(p.width, 270) << output;
+
+  // Sky/2 runs from its horizon (1, 0.62, 0.98) up to its top (0.62, 0.18, 0.55); scenery may
+  // stand in front of a little of it.
+  const std::array<int, 3> horizon{255, 158, 250}, top{158, 46, 140};
+  int skyTop = 0, sampled = 0;
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < p.width; x += 3, ++sampled) skyTop += Between(p.At(x, y), horizon, top);
+  }
+  EXPECT_GT(skyTop, sampled * 3 / 4) << skyTop << " of " << sampled << " top pixels are sky";
+
+  std::set<int> colours;
+  int chick = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      auto c = p.At(x, y);
+      colours.insert(c[0] << 16 | c[1] << 8 | c[2]);
+      if (y > p.height / 2 && c[0] > 200 && c[1] > 170 && c[2] < 100) ++chick;
+    }
+  }
+  EXPECT_GT(colours.size(), 500u);
+  EXPECT_GT(chick, 100) << "no yellow runner in the lower half";
+}
+
 TEST_F(BrickrunTest, TemplatePreviewDrawsTheCourseFromAbove) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path map = dir_ / "map.png";

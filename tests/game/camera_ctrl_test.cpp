@@ -2,6 +2,7 @@
 
 #include "data/fresh_save.h"
 #include "game/game_mgr.h"
+#include "game/game_session.h"
 #include "platform/resources/test_components.h"
 #include "player/player.h"
 
@@ -468,6 +469,31 @@ TEST_F(CameraCtrlWithGameMgr, FollowsTheManagersRunnerUntilTheRunIsLost) {
   glm::vec3 at = camera->position();
   scene.Step(0.1f);
   EXPECT_EQ(camera->position(), at);
+}
+
+}  // namespace
+}  // namespace brick
+
+namespace brick {
+namespace {
+
+// In the shipped main scene the game manager builds the first level before the camera is
+// awake; the camera still ends up on the runner's camera point after the first frame.
+TEST(CameraCtrlMainScene, FirstLevelIsFollowedWhateverTheStartOrder) {
+  engine::ScopedLogCapture log;
+  std::unique_ptr<GameSession> session = GameSession::Start({});
+  ASSERT_NE(session, nullptr);
+  session->Step(1.0f / 60.0f);
+  GameMgr* game = GameMgr::Instance();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->player);
+  engine::GameObject* point = game->player->cameraPoint.get();
+  ASSERT_NE(point, nullptr);
+  CameraCtrl* camera = CameraCtrl::Main(session->scene());
+  ASSERT_NE(camera, nullptr);
+  glm::vec3 d = camera->transform().position() - point->transform().position();
+  EXPECT_LT(glm::length(d), 1e-3f);
+  EXPECT_FALSE(log.sink().Contains("no runner to follow"));
 }
 
 }  // namespace

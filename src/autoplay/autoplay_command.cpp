@@ -1,0 +1,78 @@
+#include "autoplay/autoplay_command.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+
+namespace brick::autoplay {
+
+namespace {
+
+// Far longer than any level takes: the bot's own time limit ends a run well before.
+constexpr double kSecondsPerRunAtMost = 600.0;
+
+double RoundedToMilliseconds(double seconds) {
+  return std::round(seconds * 1000.0) / 1000.0;
+}
+
+}  // namespace
+
+std::string FormatRun(const RunRecord& run, bool json) {
+  if (json) {
+    nlohmann::ordered_json line = {{"level", run.level},
+                                   {"template", run.levelTemplate},
+                                   {"result", run.won ? "won" : "lost"},
+                                   {"layer", run.layer},
+                                   {"endFlower", run.endFlower},
+                                   {"coins", run.coins},
+                                   {"seconds", RoundedToMilliseconds(run.seconds)},
+                                   {"frames", run.frames}};
+    return line.dump();
+  }
+  const char* result = run.won ? "won" : (run.timedOut ? "lost (out of time)" : "lost");
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "level %d (template %d): %s, layer %d of %d, %d coins, %.2f s, %ld frames",
+                run.level, run.levelTemplate, result, run.layer, run.endFlower, run.coins,
+                run.seconds, run.frames);
+  std::string line = text;
+  if (run.revives > 0) line += ", resumed " + std::to_string(run.revives) + " times";
+  return line;
+}
+
+int RunAutoplay(GameSession& session, const AutoplayOptions& options, std::ostream& out,
+                std::ostream& err) {
+  if (options.levels < 0 || !(options.fps > 0.0) || options.triesPerLevel < 1) {
+    err << "brickrun: autoplay needs levels >= 0, fps > 0 and at least one try per level\n";
+    return 1;
+  }
+  BotSettings settings;
+  settings.watchAds = options.watchAds;
+  AutoplayBot bot(settings);
+  const auto dt = static_cast<float>(1.0 / options.fps);
+  const auto maxFrames = static_cast<long>(std::ceil(kSecondsPerRunAtMost * options.fps));
+  int won = 0;
+  int lostRunning = 0;
+  while (won < options.levels) {
+    std::optional<RunRecord> run = PlayRun(session, bot, dt, maxFrames, options.step);
+    if (!run) {
+      err << "brickrun: the autoplay got stuck: no run ended in " << kSecondsPerRunAtMost << " s\n";
+      return 1;
+    }
+    out << FormatRun(*run, options.json) << '\n' << std::flush;
+    if (run->won) {
+      ++won;
+      lostRunning = 0;
+    } else if (++lostRunning >= options.triesPerLevel) {
+      err << "brickrun: level " << run->level << " lost " << lostRunning
+          << " times running; the autoplay gives up\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace brick::autoplay

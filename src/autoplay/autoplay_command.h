@@ -1,0 +1,45 @@
+// `brickrun --headless --autoplay`: the bot plays levels in a row from the saved progress and
+// reports each run.
+//
+// The bot plays the session it is handed, from whatever level its saved progress holds, and
+// leaves the progress where a player would: raised by each win, with the coins earned. A lost
+// run is played again, as a player does after confirming the loss; a level lost `triesPerLevel`
+// times running ends the autoplay.
+//
+// One line per run on `out`, or with `json` one JSON object per line:
+//   {"level":L,"template":t,"result":"won"|"lost","layer":k,"endFlower":n,"coins":C,
+//    "seconds":s,"frames":f}
+// where coins is the saved total once the bot has moved on past the run's result.
+#pragma once
+
+#include "autoplay/autoplay_bot.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace brick {
+
+class GameSession;
+
+namespace autoplay {
+
+struct AutoplayOptions {
+  int levels = 1;     // levels to win
+  double fps = 60.0;  // frames per simulated second
+  bool json = false;
+  bool watchAds = false;  // take the result screen's advertisement before each confirm
+  int triesPerLevel = 5;
+  // Steps the session by one frame; null uses GameSession::Step.
+  FrameStep step;
+};
+
+// Runs the autoplay on `session`. 0 once `levels` levels are won; 1 when a level is lost
+// `triesPerLevel` times running or the bot gets stuck (why, on `err`).
+int RunAutoplay(GameSession& session, const AutoplayOptions& options, std::ostream& out,
+                std::ostream& err);
+
+// The report line of one run, without the line end.
+std::string FormatRun(const RunRecord& run, bool json);
+
+}  // namespace autoplay
+}  // namespace brick

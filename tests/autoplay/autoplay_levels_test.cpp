@@ -1,0 +1,111 @@
+// The bot on the game's real levels: it wins every level template, and brickrun's autoplay wins
+// thirteen levels in a row from a fresh install.
+#include "autoplay/autoplay_bot.h"
+
+#include "data/fresh_save.h"
+#include "data/player_saver.h"
+#include "game/game_mgr.h"
+#include "game/game_session.h"
+#include "platform/resources/resources.h"
+#include "platform/sdk/temp_folder.h"
+#include "ui/ui_mgr.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace brick::autoplay {
+namespace {
+
+using GameSaveData::PlayerSaver;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr long kFrameLimit = 60 * 300;
+
+class AutoplayEveryLevel : public FreshSave, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    session_.reset();
+    UIMgr::ResetInstance();
+    FreshSave::TearDown();
+  }
+  std::unique_ptr<GameSession> session_;
+};
+
+TEST_P(AutoplayEveryLevel, TheBotWinsItFromTheStart) {
+  const int number = GetParam();
+  if (!engine::Resources::LoadTemplate("Level/" + std::to_string(number)))
+    GTEST_SKIP() << "Level/" << number << " is not among the assets";
+  session_ = GameSession::Start({});
+  ASSERT_TRUE(session_);
+  GameMgr* gm = GameMgr::Instance();
+  ASSERT_TRUE(gm);
+  if (number > gm->levelCount)
+    GTEST_SKIP() << "the main scene plays templates 0 to " << gm->levelCount << " only";
+  // Level number n + 1 is built from template n, for every n up to levelCount.
+  PlayerSaver::SetLevelId(number + 1);
+  gm->CreateGame();
+  ASSERT_EQ(gm->levelTemplate(), number);
+
+  AutoplayBot bot;
+  std::optional<RunRecord> run = PlayRun(*session_, bot, kDt, kFrameLimit);
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->levelTemplate, number);
+  EXPECT_TRUE(run->won);
+  EXPECT_GE(run->layer, 1);
+  EXPECT_LE(run->layer, run->endFlower);
+  EXPECT_EQ(PlayerSaver::GetLevelId(), number + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, AutoplayEveryLevel, ::testing::Range(0, 13));
+
+// Runs a command; its exit status, with what it wrote to stdout in `out`.
+int RunCommand(const std::string& command, std::string& out) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return -1;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
+  int status = pclose(pipe.release());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AutoplayCommand, WinsThirteenLevelsInARowOnAFreshSave) {
+  if (!engine::Resources::LoadTemplate("Level/0")) GTEST_SKIP() << "no levels among the assets";
+  engine::TempFolder folder;
+  std::filesystem::path log = folder.path() / "stderr.txt";
+  std::string out;
+  int code =
+      RunCommand(std::string(BRICKRUN_EXE) + " --headless --autoplay --levels 13 --json" +
+                     " --data-dir " + (folder.path() / "data").string() + " 2>" + log.string(),
+                 out);
+  std::stringstream errors;
+  errors << std::ifstream(log).rdbuf();
+  EXPECT_EQ(code, 0) << errors.str();
+
+  std::vector<nlohmann::json> runs;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) runs.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(runs.size(), 13u) << out << errors.str();
+  int coins = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(runs[i].dump());
+    EXPECT_EQ(runs[i]["level"], static_cast<int>(i) + 1);
+    EXPECT_EQ(runs[i]["result"], "won");
+    EXPECT_GE(runs[i]["layer"].get<int>(), 1);
+    EXPECT_LE(runs[i]["layer"], runs[i]["endFlower"]);
+    EXPECT_GT(runs[i]["frames"].get<long>(), 0);
+    EXPECT_GE(runs[i]["coins"].get<int>(), coins);  // saved coins only grow over won runs
+    coins = runs[i]["coins"].get<int>();
+  }
+}
+
+}  // namespace
+}  // namespace brick::autoplay
