@@ -13,6 +13,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
+#include "ui/setting_ui.h"
 #include "ui/store_ui.h"
 #include "ui/ui_mgr.h"
 
@@ -78,6 +79,24 @@ std::unique_ptr<autoplay::AutoplayBot> BotFor(const Options& options) {
   return std::make_unique<autoplay::AutoplayBot>(settings);
 }
 
+// Esc closes the settings or the store as their close buttons do; false when neither is on
+// top, and Esc then quits.
+bool LeaveTopScreen() {
+  const auto& screens = UIMgr::Instance().units();
+  if (screens.empty()) return false;
+  engine::GameObject* top = screens.back().ui.get();
+  if (!top) return false;
+  if (auto* settings = top->GetComponent<SettingUI>()) {
+    settings->OnCloseUI();
+    return true;
+  }
+  if (auto* store = top->GetComponent<StoreUI>()) {
+    store->OnCloseClick();
+    return true;
+  }
+  return false;
+}
+
 int RunWindowed(const Options& options) {
   auto window = AppWindow::Open({.width = options.width, .height = options.height});
   if (!window) return 1;
@@ -91,6 +110,7 @@ int RunWindowed(const Options& options) {
   std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     window->PumpEvents(scene.input());
+    if (window->TakeBackRequest() && !LeaveTopScreen()) break;
     if (window->quitRequested()) break;
     if (!window->active()) {
       window->WaitForEvents(100);

@@ -91,7 +91,7 @@ void AppWindow::HandleEvent(const SDL_Event& e, engine::Input& input) {
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+      if (e.key.keysym.sym == SDLK_ESCAPE) backRequested_ = true;
       if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = true;
       if (e.key.keysym.sym == SDLK_F11) {
         bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -47,6 +47,12 @@ class AppWindow {
   void WaitForEvents(int milliseconds);
 
   bool quitRequested() const { return quit_; }
+  // Esc was pressed since the last call: leave the top screen, or quit when there is none.
+  bool TakeBackRequest() {
+    bool requested = backRequested_;
+    backRequested_ = false;
+    return requested;
+  }
   // False while the window has lost the focus or is minimised.
   bool active() const { return focused_ && !minimised_; }
   // Size of the GL drawable in pixels (larger than the window on high-density screens).
@@ -65,6 +71,7 @@ class AppWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool quit_ = false;
+  bool backRequested_ = false;
   bool focused_ = true;
   bool minimised_ = false;
   bool mouseHeld_ = false;
