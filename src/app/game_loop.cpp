@@ -76,6 +76,7 @@ std::unique_ptr<autoplay::AutoplayBot> BotFor(const Options& options) {
   if (!options.autoplay) return nullptr;
   autoplay::BotSettings settings;
   settings.watchAds = options.ads;
+  settings.visitStore = options.store;
   return std::make_unique<autoplay::AutoplayBot>(settings);
 }
 

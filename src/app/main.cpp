@@ -32,6 +32,7 @@ int RunAutoplay(const brick::app::Options& opt) {
   autoplay.fps = opt.fps;
   autoplay.json = opt.json;
   autoplay.watchAds = opt.ads;
+  autoplay.visitStore = opt.store;
   autoplay.step = brick::app::StepWithoutSound;
   return brick::autoplay::RunAutoplay(*session, autoplay, std::cout, std::cerr);
 }

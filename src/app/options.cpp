@@ -38,6 +38,8 @@ const char* const kUsage =
     "  --levels N          levels the bot wins before it stops (default 1)\n"
     "  --seed S            seed of the game's random draws and ad outcomes (default 1)\n"
     "  --ads               the bot takes the result screen's advertisement\n"
+    "  --store             the bot opens the store before each run, draws when it can\n"
+    "                      afford it, and closes it again\n"
     "  --sky PATH          show sky material PATH behind a scene that sets none\n"
     "  --out F.png         where the preview and thumbnail tools write their picture\n"
     "  --size N            thumbnail side in pixels (default 192)\n"
@@ -92,6 +94,8 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.autoplay = true;
     } else if (a == "--ads") {
       opt.ads = true;
+    } else if (a == "--store") {
+      opt.store = true;
     } else if (a == "--levels" || a == "--seed") {
       if (!value(v) || !ParseNumber(a, v, n)) return false;
       if (n < 0 || n != std::floor(n) || n > 1e9) {

@@ -33,6 +33,7 @@ struct Options {
   long levels = 1;
   uint64_t seed = 1;
   bool ads = false;
+  bool store = false;  // --store: the bot visits the store before each run
   // A sky material shown behind a scene that sets none (screenshots of bare scenes).
   std::string sky;
   // Output file of the preview and thumbnail tools.

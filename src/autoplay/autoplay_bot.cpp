@@ -1,10 +1,13 @@
 #include "autoplay/autoplay_bot.h"
 
+#include "data/global.h"
+#include "data/main_const.h"
 #include "data/player_saver.h"
 #include "game/game_mgr.h"
 #include "game/game_session.h"
 #include "game/level_config.h"
 #include "player/player.h"
+#include "ui/ui_mgr.h"
 
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
@@ -81,7 +84,8 @@ std::optional<RunRecord> AutoplayBot::Act(GameSession& session, float dt) {
       }
       Release(scene);
       waited_ += dt;
-      if (waited_ >= settings_.lookSeconds) StartRun(scene);
+      if (waited_ < settings_.lookSeconds) break;
+      if (!VisitStore(scene)) StartRun(scene);
       break;
     case Phase::Running:
       if (gm->isOver) {
@@ -110,9 +114,52 @@ void AutoplayBot::BeginLevel(engine::GameObject& level) {
   phase_ = Phase::Ready;
   waited_ = 0.0;
   run_ = RunRecord{};
+  storeVisit_ = settings_.visitStore ? StoreVisit::Due : StoreVisit::Done;
   run_.level = PlayerSaver::GetLevelId();
   run_.levelTemplate = gm->levelTemplate();
   if (const LevelConfig* config = gm->levelConfig.get()) run_.endFlower = config->endFlower;
+}
+
+bool AutoplayBot::VisitStore(engine::Scene& scene) {
+  // Each step taps one button, then looks at the screen again before the next.
+  auto tap = [&](std::string_view handler, StoreVisit next) {
+    if (engine::Button* button = ButtonFor(scene, handler)) Tap(scene, ScreenCentre(*button));
+    storeVisit_ = next;
+    waited_ = 0.0;
+  };
+  switch (storeVisit_) {
+    case StoreVisit::Due:
+      if (!ButtonFor(scene, "OnStoreClick")) {
+        storeVisit_ = StoreVisit::Done;
+        return false;
+      }
+      tap("OnStoreClick", StoreVisit::Opened);
+      return true;
+    case StoreVisit::Opened: {
+      // The skin page opens first; a draw there costs the price of the owned skins' count.
+      const Global& owned = Global::Instance();
+      bool affordable = owned.OwnSkinCount() < MainConst::SkinTotalCount &&
+                        PlayerSaver::GetCoin() >= Global::DrawCoinTake(owned.OwnSkinCount());
+      if (affordable) {
+        tap("OnDrawClick", StoreVisit::Drawn);
+      } else {
+        tap("OnCloseClick", StoreVisit::Closing);
+      }
+      return true;
+    }
+    case StoreVisit::Drawn:
+      tap("OnCloseClick", StoreVisit::Closing);
+      return true;
+    case StoreVisit::Closing:
+      // The store leaves only when its closing animation ends.
+      if (UIMgr::Instance().HasUI("StoreUI")) return true;
+      storeVisit_ = StoreVisit::Done;
+      waited_ = 0.0;
+      return true;
+    case StoreVisit::Done:
+      return false;
+  }
+  return false;
 }
 
 void AutoplayBot::StartRun(engine::Scene& scene) {

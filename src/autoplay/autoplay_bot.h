@@ -60,6 +60,7 @@ struct RunRecord {
 
 struct BotSettings {
   bool watchAds = false;        // take the result screen's advertisement before confirming
+  bool visitStore = false;      // before each run: open the store, draw if affordable, close
   double runTimeLimit = 240.0;  // seconds of running before a run counts as lost
   double lookSeconds = 0.5;     // how long the bot looks at a new screen before it taps
   double adOpenSeconds = 1.0;   // how long it waits for a tapped advertisement to open
@@ -81,6 +82,8 @@ class AutoplayBot {
 
   void BeginLevel(engine::GameObject& level);
   void StartRun(engine::Scene& scene);
+  // One step of the store visit before a run; true while the visit goes on.
+  bool VisitStore(engine::Scene& scene);
   void Run(engine::Scene& scene, float dt);
   void EndRun();
   void LeaveResult(engine::Scene& scene, float dt);
@@ -97,6 +100,8 @@ class AutoplayBot {
   std::optional<glm::vec2> tapping_;   // pressed last frame, to be released
   glm::vec2 pointer_{0.0f, 0.0f};
   double waited_ = 0.0;  // seconds on the current screen
+  enum class StoreVisit { Due, Opened, Drawn, Closing, Done };
+  StoreVisit storeVisit_ = StoreVisit::Done;
   bool adTaken_ = false;
   double adWaited_ = 0.0;
 };

@@ -51,6 +51,7 @@ int RunAutoplay(GameSession& session, const AutoplayOptions& options, std::ostre
   }
   BotSettings settings;
   settings.watchAds = options.watchAds;
+  settings.visitStore = options.visitStore;
   AutoplayBot bot(settings);
   const auto dt = static_cast<float>(1.0 / options.fps);
   const auto maxFrames = static_cast<long>(std::ceil(kSecondsPerRunAtMost * options.fps));

@@ -27,7 +27,8 @@ struct AutoplayOptions {
   int levels = 1;     // levels to win
   double fps = 60.0;  // frames per simulated second
   bool json = false;
-  bool watchAds = false;  // take the result screen's advertisement before each confirm
+  bool watchAds = false;    // take the result screen's advertisement before each confirm
+  bool visitStore = false;  // open the store before each run and draw when it is affordable
   int triesPerLevel = 5;
   // Steps the session by one frame; null uses GameSession::Step.
   FrameStep step;

@@ -3,6 +3,7 @@
 #include "autoplay/autoplay_bot.h"
 
 #include "data/fresh_save.h"
+#include "data/global.h"
 #include "data/player_saver.h"
 #include "game/game_mgr.h"
 #include "game/game_session.h"
@@ -105,6 +106,36 @@ TEST(AutoplayCommand, WinsThirteenLevelsInARowOnAFreshSave) {
     EXPECT_GE(runs[i]["coins"].get<int>(), coins);  // saved coins only grow over won runs
     coins = runs[i]["coins"].get<int>();
   }
+}
+
+}  // namespace
+}  // namespace brick::autoplay
+
+namespace brick::autoplay {
+namespace {
+
+// With the store visit the bot opens the store before each run, draws a skin once the coins
+// cover the price (300 for the second skin, after three levels), closes it, and still wins.
+class AutoplayStore : public FreshSave {};
+
+TEST_F(AutoplayStore, BotVisitsTheStoreAndDrawsWhenItCanAffordIt) {
+  if (!engine::Resources::LoadTemplate("Level/3")) GTEST_SKIP() << "no levels among the assets";
+  std::unique_ptr<GameSession> session = GameSession::Start({});
+  ASSERT_TRUE(session);
+  BotSettings settings;
+  settings.visitStore = true;
+  AutoplayBot bot(settings);
+  for (int level = 1; level <= 4; ++level) {
+    std::optional<RunRecord> run = PlayRun(*session, bot, kDt, kFrameLimit, nullptr);
+    ASSERT_TRUE(run) << "level " << level;
+    EXPECT_TRUE(run->won) << "level " << level;
+  }
+  EXPECT_EQ(PlayerSaver::GetCoinBuy(), 1);
+  EXPECT_EQ(Global::Instance().OwnSkinCount(), 2);
+  EXPECT_NE(Global::Instance().curSkin, 0);
+  EXPECT_FALSE(UIMgr::Instance().HasUI("StoreUI"));
+  session.reset();
+  UIMgr::ResetInstance();
 }
 
 }  // namespace
