@@ -59,7 +59,9 @@ class FrameClock {
 
 // Opens `name` over the first level's start screen, as its button there does (the store also
 // brings the camera close to the runner); false after saying why it could not.
-bool OpenScreen(engine::Scene& scene, const std::string& name) {
+// `request` is a screen name, or "StoreUI:1" for the store turned to its brick page.
+bool OpenScreen(engine::Scene& scene, const std::string& request) {
+  std::string name = request.substr(0, request.find(':'));
   if (!UIMgr::Instance().Push(name)) {
     std::fprintf(stderr, "brickrun: screen '%s' did not open (errors above)\n", name.c_str());
     return false;
@@ -67,6 +69,15 @@ bool OpenScreen(engine::Scene& scene, const std::string& name) {
   if (name == StoreUI::kName)
     if (CameraCtrl* camera = CameraCtrl::Main(scene)) camera->MoveStoreNear();
   return true;
+}
+
+// The page of a "StoreUI:N" request.
+void TurnStorePage(const std::string& request) {
+  size_t colon = request.find(':');
+  if (colon == std::string::npos) return;
+  engine::GameObject* store = UIMgr::Instance().FindUI(StoreUI::kName);
+  if (auto* ui = store ? store->GetComponent<StoreUI>() : nullptr)
+    ui->OnPageUnCheck(std::atoi(request.c_str() + colon + 1));
 }
 
 }  // namespace
@@ -153,9 +164,11 @@ int RunScreenshot(const Options& options) {
     window->PumpEvents(scene.input());
     if (bot) bot->Act(*session, dt);
     StepWithoutSound(*session, dt);
-    // The runner is placed in the first frame; the screen opens once it stands there.
+    // The runner is placed in the first frame; the screen opens once it stands there, and a
+    // store page is turned to once the store has started.
     if (frame == 0 && !options.openScreen.empty() && !OpenScreen(scene, options.openScreen))
       return 1;
+    if (frame == 1) TurnStorePage(options.openScreen);
     renderer.Render(scene, size);
     if (frame + 1 == frames) pixels = ReadPixels(size);
     window->Present();
