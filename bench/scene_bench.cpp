@@ -18,9 +18,9 @@ void BM_FrameLoopEmptyUpdate(benchmark::State& state) {
   scene.Step(1.0f / 60.0f);
   for (auto _ : state) scene.Step(1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_object"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameLoopEmptyUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -54,10 +54,16 @@ std::string VectorText(const glm::vec3& v) {
   return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ", " + Fixed2(v.z) + ")";
 }
 
-std::string VectorText(const glm::vec2& v) { return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ")"; }
+std::string VectorText(const glm::vec2& v) {
+  return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ")";
+}
 
-std::string FloatText(float v) { return ShortestText(v); }
-std::string DoubleText(double v) { return ShortestText(v); }
+std::string FloatText(float v) {
+  return ShortestText(v);
+}
+std::string DoubleText(double v) {
+  return ShortestText(v);
+}
 
 void CaptureSink::Write(LogLevel level, std::string_view message) {
   lines_.push_back({level, std::string(message)});
@@ -69,9 +75,8 @@ bool CaptureSink::Has(LogLevel level, std::string_view message) const {
 }
 
 bool CaptureSink::Contains(std::string_view fragment) const {
-  return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) {
-    return l.message.find(fragment) != std::string::npos;
-  });
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const Line& l) { return l.message.find(fragment) != std::string::npos; });
 }
 
 size_t CaptureSink::Count(LogLevel level) const {

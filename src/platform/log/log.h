@@ -35,22 +35,40 @@ std::string FloatText(float v);
 std::string DoubleText(double v);
 
 namespace detail {
-inline void AppendPart(std::string& out, std::string_view s) { out.append(s); }
-inline void AppendPart(std::string& out, const char* s) { out.append(s); }
-inline void AppendPart(std::string& out, const std::string& s) { out.append(s); }
-inline void AppendPart(std::string& out, char c) { out.push_back(c); }
-inline void AppendPart(std::string& out, bool b) { out.append(b ? "True" : "False"); }
-inline void AppendPart(std::string& out, float v) { out.append(FloatText(v)); }
-inline void AppendPart(std::string& out, double v) { out.append(DoubleText(v)); }
-inline void AppendPart(std::string& out, const glm::vec3& v) { out.append(VectorText(v)); }
-inline void AppendPart(std::string& out, const glm::vec2& v) { out.append(VectorText(v)); }
+inline void AppendPart(std::string& out, std::string_view s) {
+  out.append(s);
+}
+inline void AppendPart(std::string& out, const char* s) {
+  out.append(s);
+}
+inline void AppendPart(std::string& out, const std::string& s) {
+  out.append(s);
+}
+inline void AppendPart(std::string& out, char c) {
+  out.push_back(c);
+}
+inline void AppendPart(std::string& out, bool b) {
+  out.append(b ? "True" : "False");
+}
+inline void AppendPart(std::string& out, float v) {
+  out.append(FloatText(v));
+}
+inline void AppendPart(std::string& out, double v) {
+  out.append(DoubleText(v));
+}
+inline void AppendPart(std::string& out, const glm::vec3& v) {
+  out.append(VectorText(v));
+}
+inline void AppendPart(std::string& out, const glm::vec2& v) {
+  out.append(VectorText(v));
+}
 template <class T>
-  requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 void AppendPart(std::string& out, T v) {
   out.append(std::to_string(v));
 }
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 void AppendPart(std::string& out, T v) {
   out.append(std::to_string(static_cast<std::underlying_type_t<T>>(v)));
 }

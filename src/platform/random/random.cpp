@@ -25,7 +25,9 @@ float RandomSource::Range(float min, float max) {
   return min + (max - min) * t;
 }
 
-Pcg32::Pcg32(uint64_t seed, uint64_t stream) { Seed(seed, stream); }
+Pcg32::Pcg32(uint64_t seed, uint64_t stream) {
+  Seed(seed, stream);
+}
 
 void Pcg32::Seed(uint64_t seed, uint64_t stream) {
   state_ = 0;

@@ -61,7 +61,9 @@ GameObject* Scene::Find(std::string_view name) const {
   return nullptr;
 }
 
-void Scene::BeginInstantiate() { ++instantiateDepth_; }
+void Scene::BeginInstantiate() {
+  ++instantiateDepth_;
+}
 
 void Scene::EndInstantiate() {
   if (instantiateDepth_ == 0) return;
@@ -181,8 +183,8 @@ void Scene::FlushDestroyed() {
       std::shared_ptr<GameObject> obj = weak.lock();
       if (!obj) continue;
       // Skip objects already detached with an ancestor in this flush.
-      bool attached = obj->parent_ != nullptr ||
-                      std::find(roots_.begin(), roots_.end(), obj) != roots_.end();
+      bool attached =
+          obj->parent_ != nullptr || std::find(roots_.begin(), roots_.end(), obj) != roots_.end();
       if (!attached) continue;
       DestroyTree(*obj);
       dying.push_back(Detach(*obj));

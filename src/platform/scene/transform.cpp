@@ -14,16 +14,22 @@ namespace {
 std::atomic<uint64_t> g_transformStamp{0};
 }
 
-void Transform::Touch() { version_ = ++g_transformStamp; }
+void Transform::Touch() {
+  version_ = ++g_transformStamp;
+}
 
 Transform* Transform::parent() const {
   GameObject* p = owner_.parent();
   return p ? &p->transform() : nullptr;
 }
 
-size_t Transform::childCount() const { return owner_.childCount(); }
+size_t Transform::childCount() const {
+  return owner_.childCount();
+}
 
-Transform* Transform::GetChild(size_t index) const { return &owner_.child(index)->transform(); }
+Transform* Transform::GetChild(size_t index) const {
+  return &owner_.child(index)->transform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
   GameObject* o = owner_.FindChild(path);
@@ -44,7 +50,9 @@ void Transform::SetLocalRotation(const glm::quat& q) {
   Touch();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   SetLocalRotation(EulerToQuat(degrees));
@@ -66,7 +74,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
   return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
   const Transform* p = parent();
@@ -88,9 +98,13 @@ void Transform::SetRotation(const glm::quat& q) {
   SetLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+  return QuatToEuler(rotation());
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(EulerToQuat(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
   SetPosition(p);
@@ -110,7 +124,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+  return rotation() * d;
+}
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
   return glm::inverse(rotation()) * d;

@@ -17,14 +17,14 @@ glm::vec4 TintedColor(const Widget& widget) {
 
 WidgetDrawItem MakeItem(const Canvas::Visit& v, const Rect& screenRect) {
   WidgetDrawItem item{.kind = v.widget.kind(),
-                .widget = &v.widget,
-                .rect = screenRect,
-                .pixelScale = v.rect.transform().lossyScale().y,
-                .color = TintedColor(v.widget),
-                .clipped = v.clipped,
-                .clip = v.clip,
-                .fillAmount = 1.0f,
-                .text = {}};
+                      .widget = &v.widget,
+                      .rect = screenRect,
+                      .pixelScale = v.rect.transform().lossyScale().y,
+                      .color = TintedColor(v.widget),
+                      .clipped = v.clipped,
+                      .clip = v.clip,
+                      .fillAmount = 1.0f,
+                      .text = {}};
   if (const auto* image = dynamic_cast<const Image*>(&v.widget)) {
     if (image->type == ImageType::Filled) item.fillAmount = image->fillAmount();
   } else if (const auto* text = dynamic_cast<const Text*>(&v.widget)) {

@@ -111,9 +111,9 @@ TEST(Scene, DestroyTakesEffectAtEndOfFrameWithChildren) {
   scene.Step(0.02f);  // killer starts, then destroys in its Update
   EXPECT_TRUE(killer->answeredAfterDestroy);
   // The victims still ran their whole frame, then were destroyed, children first.
-  EXPECT_EQ(j, (std::vector<std::string>{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate",
-                                         "c.OnDisable", "c.OnDestroy", "p.OnDisable",
-                                         "p.OnDestroy"}));
+  EXPECT_EQ(j,
+            (std::vector<std::string>{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate",
+                                      "c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}));
   EXPECT_FALSE(parentRef);
   EXPECT_FALSE(childRef);
   EXPECT_FALSE(childComp);
@@ -151,8 +151,8 @@ TEST(Scene, InactiveObjectsSkipStartAndUpdateUntilActivated) {
   EXPECT_EQ(j, (std::vector<std::string>{}));
   parent->SetActive(true);
   scene.Step(0.02f);
-  EXPECT_EQ(j, (std::vector<std::string>{"r.OnEnable", "r.Start(field=0)", "r.Update",
-                                         "r.LateUpdate"}));
+  EXPECT_EQ(
+      j, (std::vector<std::string>{"r.OnEnable", "r.Start(field=0)", "r.Update", "r.LateUpdate"}));
 }
 
 TEST(Scene, FindsComponentsOnObjectChildrenAndParents) {
