@@ -4,6 +4,11 @@
 // sky and labels), the calls one draw per renderer would need instead, and the frame-building
 // time as a share of a 60 Hz frame (16.7 ms).
 #include "app/frame/instance_batches.h"
+#include "autoplay/autoplay_bot.h"
+#include "data/player_saver.h"
+#include "game/game_mgr.h"
+#include "game/game_session.h"
+#include "platform/log/log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
@@ -76,9 +81,36 @@ void BuildBusyScene(engine::Scene& scene) {
   scene.Step(1.0f / 60.0f);
 }
 
-void BM_BuildFrameDrawCommands(benchmark::State& state) {
-  engine::Scene scene;
-  BuildBusyScene(scene);
+// The hardest level (level 13 builds template 12) played by the bot, stopped at `stopFrame`,
+// or, with stopFrame < 0, played to the end of the run; returns the frame that showed the most
+// renderers. The same seed plays the same run, so a second session stops on that frame again.
+long PlayHardestLevel(std::unique_ptr<brick::GameSession>& session, long stopFrame) {
+  session = brick::GameSession::Start({});
+  if (!session) return -1;
+  brick::GameSaveData::PlayerSaver::SetLevelId(13);
+  brick::GameMgr::Instance()->CreateGame();
+  brick::autoplay::AutoplayBot bot;
+  engine::DrawList list;
+  const float dt = 1.0f / 60.0f;
+  long busiest = 0;
+  size_t most = 0;
+  for (long frame = 0; frame < 60 * 120; ++frame) {
+    if (frame == stopFrame) return frame;
+    bot.Act(*session, dt);
+    session->Step(dt);
+    engine::CollectDrawList(session->scene(), list);
+    if (list.items.size() > most) {
+      most = list.items.size();
+      busiest = frame + 1;
+    }
+    brick::GameMgr* game = brick::GameMgr::Instance();
+    if (stopFrame < 0 && game && game->isOver) break;
+  }
+  return busiest;
+}
+
+// Counts what one frame of `scene` draws and times building its draw commands.
+void MeasureFrame(benchmark::State& state, engine::Scene& scene) {
   engine::DrawList list;
   brick::app::InstanceBatches batches;
   double seconds = 0.0;
@@ -100,6 +132,31 @@ void BM_BuildFrameDrawCommands(benchmark::State& state) {
   state.counters["share_of_16.7ms_frame"] =
       seconds / static_cast<double>(state.iterations()) / (1.0 / 60.0);
 }
+
+void BM_BuildFrameDrawCommands(benchmark::State& state) {
+  engine::Scene scene;
+  BuildBusyScene(scene);
+  MeasureFrame(state, scene);
+}
 BENCHMARK(BM_BuildFrameDrawCommands)->Unit(benchmark::kMicrosecond);
+
+// The busiest moment of the hardest level: the frame of its autoplayed run with the most
+// renderers (laid road, carried and shed bricks, the tower), as a player sees it.
+void BM_HardestLevelBusiestFrame(benchmark::State& state) {
+  engine::log::SetStderrEnabled(false);
+  std::unique_ptr<brick::GameSession> session;
+  long busiest = PlayHardestLevel(session, -1);
+  session.reset();
+  if (busiest < 0 || PlayHardestLevel(session, busiest) < 0) {
+    engine::log::SetStderrEnabled(true);
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  MeasureFrame(state, session->scene());
+  state.counters["frame"] = static_cast<double>(busiest);
+  session.reset();
+  engine::log::SetStderrEnabled(true);
+}
+BENCHMARK(BM_HardestLevelBusiestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
