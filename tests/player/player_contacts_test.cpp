@@ -4,9 +4,13 @@
 #include "data/setting_saver.h"
 #include "game/chest.h"
 #include "player/trampoline.h"
+#include "services/audio_const.h"
+#include "services/audio_mgr.h"
 
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/resources/resources.h"
@@ -65,6 +69,37 @@ TEST_F(PlayerContacts, AHazardHitKnocksBackHurtsShedsAndPushesAMomentLater) {
   glm::vec3 v = runner_->body->velocity();
   EXPECT_NEAR(v.y, force.y * kFrame, 1e-3f);
   EXPECT_NEAR(v.z, force.z * kFrame, 1e-3f);
+}
+
+// A sound player with a one-second clip for every effect.
+AudioMgr* AddSoundPlayer(engine::Scene& scene) {
+  auto* audio = scene.CreateObject("AudioMgr")->AddComponent<AudioMgr>();
+  for (int id = 0; id < AudioConst::Count; ++id) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->samples.assign(engine::AudioClip::kSampleRate, 0.1f);
+    audio->audioClips.push_back(clip);
+  }
+  return audio;
+}
+
+// The hazard sound plays only for a trap met through its trigger volume, not for a solid one.
+TEST_F(PlayerContacts, OnlyATriggerHazardIsHeard) {
+  for (bool throughTrigger : {false, true}) {
+    SCOPED_TRACE(throughTrigger ? "trigger" : "solid");
+    TearDown();
+    SetUp();
+    AudioMgr* audio = AddSoundPlayer(scene());
+    MakeRunner(false);
+    GiveBricks(10);
+    if (throughTrigger) {
+      HitTriggerHazard();
+    } else {
+      HitSolidHazard();
+    }
+    std::vector<engine::AudioSource*> voices = audio->voices();
+    ASSERT_EQ(voices.size(), throughTrigger ? 1u : 0u);
+    if (throughTrigger) EXPECT_EQ(voices[0]->clip, audio->audioClips[AudioConst::AudioForbid]);
+  }
 }
 
 TEST_F(PlayerContacts, ASecondHazardWithinTheHurtStateOnlyVibrates) {
