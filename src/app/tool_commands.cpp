@@ -5,7 +5,7 @@
 #include "app/thumbnail.h"
 #include "data/economy_tables.h"
 #include "data/prefs_command.h"
-#include "game/level_inspector.h"
+#include "game/level_report.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/preference_store.h"

@@ -1,4 +1,4 @@
-#include "game/level_inspector.h"
+#include "game/level_report.h"
 
 #include "data/player_saver.h"
 #include "game/level_fixture.h"
