@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,9 +27,12 @@ const fs::path kFixture = fs::path(__FILE__).parent_path() / "fixtures" / "asset
 // Leak checks stay off in the GL runs: the desktop bus and the software GL driver keep a few
 // allocations until exit (outside our code, in libraries unloaded before the check can name
 // them). Memory errors are still caught there, and the core's leaks by the other tests.
-constexpr const char* kXvfb =
-    "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-    "xvfb-run -a -s \"-screen 0 1280x1024x24\" ";
+// Each test process searches for a free display from a number of its own, so that tests run in
+// parallel do not race for the same one.
+std::string Xvfb() {
+  return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a -n " +
+         std::to_string(100 + getpid() % 20000) + " -s \"-screen 0 1280x1024x24\" ";
+}
 
 struct Picture {
   int width = 0;
@@ -95,8 +100,8 @@ TEST_F(BrickrunTest, ScreenshotShowsTheSkyAboveALitScene) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path shot = dir_ / "out.png";
   std::string output;
-  int code = RunCommand(std::string(kXvfb) + Common() + " --sky Sky/day --screenshot " +
-                            shot.string() + " --frames 30 --width 270 --height 480",
+  int code = RunCommand(Xvfb() + Common() + " --sky Sky/day --screenshot " + shot.string() +
+                            " --frames 30 --width 270 --height 480",
                         output);
   ASSERT_EQ(code, 0) << output;
   Picture p = Load(shot);
@@ -131,8 +136,8 @@ TEST_F(BrickrunTest, AutoplayedLevelOneShowsSkyCourseAndRunner) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path shot = dir_ / "level1.png";
   std::string output;
-  int code = RunCommand(std::string(kXvfb) + BRICKRUN_EXE + " --data-dir " +
-                            (dir_ / "data").string() + " --autoplay --screenshot " + shot.string() +
+  int code = RunCommand(Xvfb() + BRICKRUN_EXE + " --data-dir " + (dir_ / "data").string() +
+                            " --autoplay --screenshot " + shot.string() +
                             " --frames 240 --width 270 --height 480",
                         output);
   ASSERT_EQ(code, 0) << output;
@@ -165,8 +170,8 @@ TEST_F(BrickrunTest, TemplatePreviewDrawsTheCourseFromAbove) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path map = dir_ / "map.png";
   std::string output;
-  int code = RunCommand(std::string(kXvfb) + Common() + " preview template Course --out " +
-                            map.string() + " --width 200 --height 400",
+  int code = RunCommand(Xvfb() + Common() + " preview template Course --out " + map.string() +
+                            " --width 200 --height 400",
                         output);
   ASSERT_EQ(code, 0) << output;
   EXPECT_NE(output.find("10 renderers"), std::string::npos) << output;
@@ -195,10 +200,10 @@ TEST_F(BrickrunTest, PreviewNeedsAnOutputAndAKnownSubject) {
   EXPECT_EQ(RunCommand(Common() + " preview template Course", output), 2);
   EXPECT_NE(output.find("--out FILE.png is required"), std::string::npos) << output;
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  EXPECT_EQ(RunCommand(std::string(kXvfb) + Common() + " preview template Nope --out " +
-                           (dir_ / "x.png").string(),
-                       output),
-            1);
+  EXPECT_EQ(
+      RunCommand(Xvfb() + Common() + " preview template Nope --out " + (dir_ / "x.png").string(),
+                 output),
+      1);
   EXPECT_NE(output.find("template 'Nope' failed to load"), std::string::npos) << output;
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
