@@ -70,6 +70,18 @@ int RunCommand(const std::string& command, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs `command` in a virtual display. xvfb-run exits 5 or 6 when its own clean-up fails (a
+// race on its temporary folder when many displays start at once), after the command ran: then
+// the command runs again, since its own status is lost. brickrun never exits with 5 or 6.
+int RunInVirtualDisplay(const std::string& command, std::string& output) {
+  int code = -1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    code = RunCommand(Xvfb() + command, output);
+    if (code != 5 && code != 6) break;
+  }
+  return code;
+}
+
 class BrickrunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,9 +112,9 @@ TEST_F(BrickrunTest, ScreenshotShowsTheSkyAboveALitScene) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path shot = dir_ / "out.png";
   std::string output;
-  int code = RunCommand(Xvfb() + Common() + " --sky Sky/day --screenshot " + shot.string() +
-                            " --frames 30 --width 270 --height 480",
-                        output);
+  int code = RunInVirtualDisplay(Common() + " --sky Sky/day --screenshot " + shot.string() +
+                                     " --frames 30 --width 270 --height 480",
+                                 output);
   ASSERT_EQ(code, 0) << output;
   Picture p = Load(shot);
   ASSERT_EQ(p.width, 270) << output;
@@ -136,10 +148,10 @@ TEST_F(BrickrunTest, AutoplayedLevelOneShowsSkyCourseAndRunner) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path shot = dir_ / "level1.png";
   std::string output;
-  int code = RunCommand(Xvfb() + BRICKRUN_EXE + " --data-dir " + (dir_ / "data").string() +
-                            " --autoplay --screenshot " + shot.string() +
-                            " --frames 240 --width 270 --height 480",
-                        output);
+  int code = RunInVirtualDisplay(std::string(BRICKRUN_EXE) + " --data-dir " +
+                                     (dir_ / "data").string() + " --autoplay --screenshot " +
+                                     shot.string() + " --frames 240 --width 270 --height 480",
+                                 output);
   ASSERT_EQ(code, 0) << output;
   Picture p = Load(shot);
   ASSERT_EQ(p.width, 270) << output;
@@ -170,9 +182,9 @@ TEST_F(BrickrunTest, TemplatePreviewDrawsTheCourseFromAbove) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path map = dir_ / "map.png";
   std::string output;
-  int code = RunCommand(Xvfb() + Common() + " preview template Course --out " + map.string() +
-                            " --width 200 --height 400",
-                        output);
+  int code = RunInVirtualDisplay(
+      Common() + " preview template Course --out " + map.string() + " --width 200 --height 400",
+      output);
   ASSERT_EQ(code, 0) << output;
   EXPECT_NE(output.find("10 renderers"), std::string::npos) << output;
   Picture p = Load(map);
@@ -200,10 +212,9 @@ TEST_F(BrickrunTest, PreviewNeedsAnOutputAndAKnownSubject) {
   EXPECT_EQ(RunCommand(Common() + " preview template Course", output), 2);
   EXPECT_NE(output.find("--out FILE.png is required"), std::string::npos) << output;
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  EXPECT_EQ(
-      RunCommand(Xvfb() + Common() + " preview template Nope --out " + (dir_ / "x.png").string(),
-                 output),
-      1);
+  EXPECT_EQ(RunInVirtualDisplay(
+                Common() + " preview template Nope --out " + (dir_ / "x.png").string(), output),
+            1);
   EXPECT_NE(output.find("template 'Nope' failed to load"), std::string::npos) << output;
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
