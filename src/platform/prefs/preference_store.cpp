@@ -2,6 +2,8 @@
 
 #include "platform/log/log.h"
 
+#include "platform/sqlite/sqlite_handles.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -12,6 +14,13 @@
 namespace engine {
 namespace {
 
+using sqlite::Db;
+using sqlite::Stmt;
+using sqlite::ErrorText;
+using sqlite::Prepare;
+using sqlite::BindText;
+using sqlite::ColumnText;
+
 // Stamped into the file's user_version when the table is created; any other version is a file
 // this build cannot read.
 constexpr int kSchemaVersion = 1;
@@ -19,16 +28,6 @@ constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
 // Gives up looking for a free ".damaged-N" name after this many (a folder full of them).
 constexpr int kMaxDamagedNames = 100000;
-
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-
-struct StmtFinalizer {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
 // Resets a prepared statement and drops its bindings when a call is done with it.
 class StmtUse {
@@ -44,18 +43,6 @@ class StmtUse {
  private:
   sqlite3_stmt* s_;
 };
-
-void BindText(sqlite3_stmt* s, int index, std::string_view text) {
-  // A null pointer would bind SQL NULL, so an empty view binds the empty string instead.
-  const char* data = text.empty() ? "" : text.data();
-  sqlite3_bind_text64(s, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-std::string ColumnText(sqlite3_stmt* s, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-  if (text == nullptr) return {};
-  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column)));
-}
 
 // An INTEGER column that fits in 32 bits.
 std::optional<int> ColumnInt32(sqlite3_stmt* s, int column) {
@@ -78,16 +65,6 @@ PrefEntry EntryFromValue(std::string key, sqlite3_stmt* s, int column) {
   }
   e.value = ColumnText(s, column);
   return e;
-}
-
-std::string ErrorText(sqlite3* db) {
-  return db ? sqlite3_errmsg(db) : "out of memory";
-}
-
-Stmt Prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return nullptr;
-  return Stmt(s);
 }
 
 // Runs a query and reads the first column of its first row as text (empty when no row).

@@ -3,6 +3,8 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 
+#include "platform/sqlite/sqlite_handles.h"
+
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +14,13 @@
 
 namespace engine {
 namespace {
+
+using sqlite::Db;
+using sqlite::Stmt;
+using sqlite::ErrorText;
+using sqlite::Prepare;
+using sqlite::BindText;
+using sqlite::ColumnText;
 
 namespace fs = std::filesystem;
 
@@ -30,38 +39,6 @@ constexpr const char* kSchemaSql =
     "  kind TEXT NOT NULL,"
     "  name TEXT NOT NULL,"
     "  detail TEXT NOT NULL);";
-
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-
-struct StmtFinalizer {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
-std::string ErrorText(sqlite3* db) {
-  return db ? sqlite3_errmsg(db) : "out of memory";
-}
-
-Stmt Prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return nullptr;
-  return Stmt(s);
-}
-
-void BindText(sqlite3_stmt* s, int index, std::string_view text) {
-  // A null pointer would bind SQL NULL, so an empty view binds the empty string instead.
-  const char* data = text.empty() ? "" : text.data();
-  sqlite3_bind_text64(s, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-std::string ColumnText(sqlite3_stmt* s, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-  if (text == nullptr) return {};
-  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column)));
-}
 
 bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;

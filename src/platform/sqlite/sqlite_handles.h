@@ -1,0 +1,48 @@
+// Owning handles and small helpers over SQLite's C interface, shared by the local databases of
+// the engine layer (the preference store, the analytics stand-in). Include only from .cpp files
+// of src/platform.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine::sqlite {
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// The connection's last error message ("out of memory" without a connection).
+inline std::string ErrorText(sqlite3* db) {
+  return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+// A prepared statement, or null when `sql` does not prepare.
+inline Stmt Prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return nullptr;
+  return Stmt(s);
+}
+
+inline void BindText(sqlite3_stmt* s, int index, std::string_view text) {
+  // A null pointer would bind SQL NULL, so an empty view binds the empty string instead.
+  const char* data = text.empty() ? "" : text.data();
+  sqlite3_bind_text64(s, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+inline std::string ColumnText(sqlite3_stmt* s, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column)));
+}
+
+}  // namespace engine::sqlite
