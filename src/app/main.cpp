@@ -33,6 +33,7 @@ int RunAutoplay(const brick::app::Options& opt) {
   autoplay.json = opt.json;
   autoplay.watchAds = opt.ads;
   autoplay.visitStore = opt.store;
+  autoplay.reportMemory = opt.memory;
   autoplay.step = brick::app::StepWithoutSound;
   return brick::autoplay::RunAutoplay(*session, autoplay, std::cout, std::cerr);
 }

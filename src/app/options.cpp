@@ -41,6 +41,7 @@ const char* const kUsage =
     "  --ads               the bot takes the result screen's advertisement\n"
     "  --store             the bot opens the store before each run, draws when it can\n"
     "                      afford it, and closes it again\n"
+    "  --memory            each autoplay line also tells the resident memory (kB)\n"
     "  --sky PATH          show sky material PATH behind a scene that sets none\n"
     "  --out F.png         where the preview and thumbnail tools write their picture\n"
     "  --size N            thumbnail side in pixels (default 192)\n"
@@ -97,6 +98,8 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.ads = true;
     } else if (a == "--store") {
       opt.store = true;
+    } else if (a == "--memory") {
+      opt.memory = true;
     } else if (a == "--levels" || a == "--seed") {
       if (!value(v) || !ParseNumber(a, v, n)) return false;
       if (n < 0 || n != std::floor(n) || n > 1e9) {

@@ -33,7 +33,8 @@ struct Options {
   long levels = 1;
   uint64_t seed = 1;
   bool ads = false;
-  bool store = false;  // --store: the bot visits the store before each run
+  bool store = false;   // --store: the bot visits the store before each run
+  bool memory = false;  // --memory: each autoplay line tells the resident memory
   // A sky material shown behind a scene that sets none (screenshots of bare scenes).
   std::string sky;
   // Output file of the preview and thumbnail tools.

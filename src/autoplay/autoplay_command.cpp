@@ -20,7 +20,7 @@ double RoundedToMilliseconds(double seconds) {
 
 }  // namespace
 
-std::string FormatRun(const RunRecord& run, bool json) {
+std::string FormatRun(const RunRecord& run, bool json, const engine::ResidentMemory* memory) {
   if (json) {
     nlohmann::ordered_json line = {{"level", run.level},
                                    {"template", run.levelTemplate},
@@ -30,6 +30,10 @@ std::string FormatRun(const RunRecord& run, bool json) {
                                    {"coins", run.coins},
                                    {"seconds", RoundedToMilliseconds(run.seconds)},
                                    {"frames", run.frames}};
+    if (memory != nullptr) {
+      line["rssKb"] = memory->residentKb;
+      line["peakRssKb"] = memory->peakKb;
+    }
     return line.dump();
   }
   const char* result = run.won ? "won" : (run.timedOut ? "lost (out of time)" : "lost");
@@ -40,6 +44,10 @@ std::string FormatRun(const RunRecord& run, bool json) {
                 run.seconds, run.frames);
   std::string line = text;
   if (run.revives > 0) line += ", resumed " + std::to_string(run.revives) + " times";
+  if (memory != nullptr) {
+    line += ", " + std::to_string(memory->residentKb) + " kB resident (peak " +
+            std::to_string(memory->peakKb) + " kB)";
+  }
   return line;
 }
 
@@ -63,7 +71,9 @@ int RunAutoplay(GameSession& session, const AutoplayOptions& options, std::ostre
       err << "brickrun: the autoplay got stuck: no run ended in " << kSecondsPerRunAtMost << " s\n";
       return 1;
     }
-    out << FormatRun(*run, options.json) << '\n' << std::flush;
+    const engine::ResidentMemory memory = engine::ReadResidentMemory();
+    out << FormatRun(*run, options.json, options.reportMemory ? &memory : nullptr) << '\n'
+        << std::flush;
     if (run->won) {
       ++won;
       lostRunning = 0;

@@ -9,10 +9,14 @@
 // One line per run on `out`, or with `json` one JSON object per line:
 //   {"level":L,"template":t,"result":"won"|"lost","layer":k,"endFlower":n,"coins":C,
 //    "seconds":s,"frames":f}
-// where coins is the saved total once the bot has moved on past the run's result.
+// where coins is the saved total once the bot has moved on past the run's result. With
+// `reportMemory` each line also tells the process's resident memory after the run, now and at
+// its peak: "rssKb" and "peakRssKb" in JSON (the soak and the memory benchmark read them).
 #pragma once
 
 #include "autoplay/autoplay_bot.h"
+
+#include "platform/process/memory.h"
 
 #include <iosfwd>
 #include <string>
@@ -27,8 +31,9 @@ struct AutoplayOptions {
   int levels = 1;     // levels to win
   double fps = 60.0;  // frames per simulated second
   bool json = false;
-  bool watchAds = false;    // take the result screen's advertisement before each confirm
-  bool visitStore = false;  // open the store before each run and draw when it is affordable
+  bool watchAds = false;      // take the result screen's advertisement before each confirm
+  bool visitStore = false;    // open the store before each run and draw when it is affordable
+  bool reportMemory = false;  // add the resident memory to each line
   int triesPerLevel = 5;
   // Steps the session by one frame; null uses GameSession::Step.
   FrameStep step;
@@ -39,8 +44,9 @@ struct AutoplayOptions {
 int RunAutoplay(GameSession& session, const AutoplayOptions& options, std::ostream& out,
                 std::ostream& err);
 
-// The report line of one run, without the line end.
-std::string FormatRun(const RunRecord& run, bool json);
+// The report line of one run, without the line end; with `memory`, its figures too.
+std::string FormatRun(const RunRecord& run, bool json,
+                      const engine::ResidentMemory* memory = nullptr);
 
 }  // namespace autoplay
 }  // namespace brick

@@ -135,6 +135,14 @@ TEST(AutoplayReport, OneLinePerRunAsTextOrJson) {
   EXPECT_EQ(FormatRun(lost, false),
             "level 3 (template 2): lost (out of time), layer 0 of 6, 1250 coins, 23.95 s, "
             "1437 frames, resumed 1 times");
+
+  const engine::ResidentMemory memory{.residentKb = 30000, .peakKb = 31000};
+  EXPECT_EQ(FormatRun(won, true, &memory),
+            R"({"level":3,"template":2,"result":"won","layer":6,"endFlower":6,"coins":1250,)"
+            R"("seconds":23.95,"frames":1437,"rssKb":30000,"peakRssKb":31000})");
+  EXPECT_EQ(FormatRun(won, false, &memory),
+            "level 3 (template 2): won, layer 6 of 6, 1250 coins, 23.95 s, 1437 frames, "
+            "30000 kB resident (peak 31000 kB)");
 }
 
 }  // namespace
