@@ -14,11 +14,9 @@
 #include "player/player.h"
 #include "services/audio_mgr.h"
 #include "ui/game_ui.h"
+#include "ui/test_assets.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace brick::testing {
 namespace {
@@ -27,21 +25,6 @@ using GameSaveData::PlayerSaver;
 
 constexpr int kLevelCount = 3;
 constexpr double kClipSeconds = 0.1;
-
-std::string ReadGameAsset(const std::string& file) {
-  std::ifstream in(std::string(BRICK_ASSETS_DIR) + "/" + file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (text.str().empty()) ADD_FAILURE() << "no game asset " << file;
-  return text.str();
-}
-
-std::shared_ptr<const engine::AudioClip> TestClip(std::string name) {
-  auto clip = std::make_shared<engine::AudioClip>();
-  clip->name = std::move(name);
-  clip->samples.assign(static_cast<size_t>(kClipSeconds * engine::AudioClip::kSampleRate), 0.25f);
-  return clip;
-}
 
 }  // namespace
 
@@ -95,7 +78,7 @@ void ScreenWorld::Start() {
   s.Find("Canvas")->AddComponent<engine::Canvas>();
   AudioMgr* sound = s.CreateObject("AudioMgr")->AddComponent<AudioMgr>();
   for (const char* name : {"click", "brick", "forbid", "win"})
-    sound->audioClips.push_back(TestClip(name));
+    sound->audioClips.push_back(TestClip(name, kClipSeconds));
   s.CreateObject("AdMgr")->AddComponent<AdMgr>();
   Frame();
   ads_->CompleteInitialization();

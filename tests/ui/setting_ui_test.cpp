@@ -15,13 +15,12 @@
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/image.h"
 #include "services/audio_mgr.h"
+#include "ui/test_assets.h"
 #include "ui/ui_mgr.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,16 +29,9 @@ namespace {
 
 using GameSaveData::SettingSaver;
 using Lines = std::vector<std::string>;
+using testing::ReadGameAsset;
 
 constexpr double kClipSeconds = 0.05;
-
-std::string ReadGameAsset(const std::string& file) {
-  std::ifstream in(std::string(BRICK_ASSETS_DIR) + "/" + file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (text.str().empty()) ADD_FAILURE() << "no game asset " << file;
-  return text.str();
-}
 
 // The game's settings template on a canvas, a sound player whose click is named "click", a
 // recording native bridge and fresh saved settings.
@@ -55,11 +47,7 @@ class SettingUITest : public ::testing::Test {
     canvas->AddComponent<engine::Canvas>();
     UIMgr::Instance().BindScene(*canvas);
     AudioMgr* sound = scene_->CreateObject("AudioMgr")->AddComponent<AudioMgr>();
-    auto click = std::make_shared<engine::AudioClip>();
-    click->name = "click";
-    click->samples.assign(static_cast<size_t>(kClipSeconds * engine::AudioClip::kSampleRate),
-                          0.25f);
-    sound->audioClips = {click};
+    sound->audioClips = {testing::TestClip("click", kClipSeconds)};
   }
   ~SettingUITest() override {
     scene_.reset();

@@ -29,13 +29,12 @@
 #include "ui/screen_world.h"
 #include "ui/start_ui.h"
 #include "ui/store_anim_ctrl.h"
+#include "ui/test_assets.h"
 #include "ui/ui_mgr.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,8 +44,10 @@ namespace {
 using engine::LogLevel;
 using GameSaveData::PlayerSaver;
 using Lines = std::vector<std::string>;
+using testing::ReadGameAsset;
 using testing::RecordingAnalytics;
 using testing::ScriptedRandom;
+using testing::TestClip;
 
 constexpr float kFrame = 0.02f;
 constexpr int kLevels = 2;
@@ -54,21 +55,6 @@ constexpr int kItems = 24;
 constexpr double kClipSeconds = 0.05;
 // Frames of kFrame that cover the longest centring (1 s) and the closing clip.
 constexpr int kSecond = 50;
-
-std::string ReadGameAsset(const std::string& file) {
-  std::ifstream in(std::string(BRICK_ASSETS_DIR) + "/" + file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (text.str().empty()) ADD_FAILURE() << "no game asset " << file;
-  return text.str();
-}
-
-std::shared_ptr<const engine::AudioClip> TestClip(std::string name) {
-  auto clip = std::make_shared<engine::AudioClip>();
-  clip->name = std::move(name);
-  clip->samples.assign(static_cast<size_t>(kClipSeconds * engine::AudioClip::kSampleRate), 0.25f);
-  return clip;
-}
 
 std::string StyleList(const char* folder) {
   std::string list;
@@ -132,7 +118,7 @@ class StoreWorld {
     ASSERT_TRUE(engine::LoadMainScene(*scene_));
     AudioMgr* sound = scene_->CreateObject("AudioMgr")->AddComponent<AudioMgr>();
     for (const char* name : {"click", "brick", "forbid", "win"})
-      sound->audioClips.push_back(TestClip(name));
+      sound->audioClips.push_back(TestClip(name, kClipSeconds));
     Frame();
     ads_->CompleteInitialization();
     Frame();
