@@ -36,7 +36,7 @@ acks() { grep -c '^ack ' "$1" || true; }
 summary() {
   echo "kill_saves: kills $1, acknowledged saves $(acks "$journal"), checks passed $passed," \
     "killed before the store was open $unopened, killed around a checkpoint $late," \
-    "saves found committed without acknowledgement $committed, ${SECONDS}s"
+    "kills after a commit and before its acknowledgement $committed, ${SECONDS}s"
 }
 fail() {
   printf 'kill_saves: %b\n' "$2"
@@ -74,7 +74,7 @@ for ((i = 1; i <= kills; i++)); do
   fi
   passed=$((passed + 1))
   n="$(sed -n 's/.*committed unacknowledged \([0-9]*\).*/\1/p' <<<"$report")"
-  if ((opened)); then committed=$((committed + ${n:-0})); fi
+  if ((opened && ${n:-0} > 0)); then committed=$((committed + 1)); fi
 done
 
 summary "$kills"
