@@ -43,9 +43,10 @@ struct SaveDrillKey {
 extern const std::array<SaveDrillKey, 8> kSaveDrillKeys;
 
 // Runs the drill on the current store (engine::Prefs::Current(), opened by the caller as the
-// game opens it) with draws seeded by `seed`. Makes `saves` saves, or runs until the process is
-// killed when `saves` is negative. Returns 0, or 1 when a save does not read back as written
-// (the message on `err` names the key and both values; the journal has no "ack" for it).
+// game opens it) with draws seeded by `seed`. Stops after the step that makes the `saves`-th
+// save (a draw makes up to three), or runs until the process is killed when `saves` is negative.
+// Returns 0, or 1 when a save does not read back as written (the message on `err` names the key and
+// both values; the journal has no "ack" for it).
 int RunSaveDrill(uint64_t seed, long saves, std::ostream& journal, std::ostream& err);
 
 }  // namespace brick
