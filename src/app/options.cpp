@@ -13,6 +13,8 @@ const char* const kUsage =
     "       brickrun prefs list|get KEY|set KEY VALUE|reset [--data-dir D]\n"
     "       brickrun analytics [--json] [--data-dir D]\n"
     "       brickrun inspect level L [--data-dir D]\n"
+    "       brickrun drill saves [COUNT] [--seed S] [--data-dir D]\n"
+    "       brickrun drill check JOURNAL [--data-dir D]\n"
     "       brickrun preview level L --out FILE.png\n"
     "       brickrun preview template PATH --out FILE.png\n"
     "       brickrun thumbnail template PATH --out FILE.png [--size N]\n"

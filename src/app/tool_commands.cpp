@@ -5,6 +5,8 @@
 #include "app/thumbnail.h"
 #include "data/economy_tables.h"
 #include "data/prefs_command.h"
+#include "data/save_check.h"
+#include "data/save_drill.h"
 #include "game/level_report.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_folder.h"
@@ -14,6 +16,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -40,6 +43,35 @@ int RunInspect(const Options& opt, const std::vector<std::string>& args) {
   return brick::InspectLevel(level, OpenSavedStore(opt), std::cout, std::cerr);
 }
 
+// "drill saves [COUNT]" makes the game's saves until killed (or COUNT of them), journalling each
+// on stdout; "drill check JOURNAL" checks the store against such a journal.
+int RunDrill(const Options& opt, const std::vector<std::string>& args) {
+  long count = -1;
+  const std::string countText = args.size() == 2 ? args[1] : std::string();
+  auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+  bool countOk = countText.empty() ||
+                 (ec == std::errc() && end == countText.data() + countText.size() && count >= 0);
+  if (args.size() >= 1 && args.size() <= 2 && args[0] == "saves" && countOk) {
+    engine::log::SetStderrLevel(engine::LogLevel::Warning);
+    engine::Prefs::Use(OpenSavedStore(opt));
+    return brick::RunSaveDrill(opt.seed, countText.empty() ? -1 : count, std::cout, std::cerr);
+  }
+  if (args.size() == 2 && args[0] == "check") {
+    std::ifstream journal(args[1]);
+    if (!journal) {
+      std::fprintf(stderr, "brickrun: cannot read the journal '%s'\n", args[1].c_str());
+      return 2;
+    }
+    return brick::CheckSaveDrill(engine::ResolveDataFolder(opt.dataDir), journal, std::cout,
+                                 std::cerr);
+  }
+  std::fputs(
+      "brickrun: usage: brickrun drill saves [COUNT] [--seed S] [--data-dir D]\n"
+      "                 brickrun drill check JOURNAL [--data-dir D]\n",
+      stderr);
+  return 2;
+}
+
 }  // namespace
 
 int RunTool(const Options& opt) {
@@ -50,6 +82,7 @@ int RunTool(const Options& opt) {
     return 0;
   }
   if (tool == "inspect") return RunInspect(opt, args);
+  if (tool == "drill") return RunDrill(opt, args);
   if (tool == "prefs") {
     engine::Prefs::Use(OpenSavedStore(opt));
     return brick::RunPrefsCommand(args, std::cout, std::cerr);

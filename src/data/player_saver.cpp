@@ -62,16 +62,16 @@ std::vector<int> GetIdList(const char* key, int defaultId, const char* ownedLine
   return ids;
 }
 
-void SetIdList(const char* key, const std::vector<int>& ids) {
+}  // namespace
+
+std::string PlayerSaver::IdListText(const std::vector<int>& ids) {
   std::string text;
   for (size_t i = 0; i < ids.size(); ++i) {
     text += IntText(ids[i]);
     if (i + 1 < ids.size()) text += kIdSeparator;
   }
-  engine::Prefs::Current().SetString(key, text);
+  return text;
 }
-
-}  // namespace
 
 int PlayerSaver::GetLevelId() {
   return GetInt(kLevelIdKey, 1);
@@ -108,7 +108,7 @@ std::vector<int> PlayerSaver::GetSkins() {
   return GetIdList(kSkinsKey, MainConst::SkinDefault, "拥有皮肤:");
 }
 void PlayerSaver::SetSkins(const std::vector<int>& skins) {
-  SetIdList(kSkinsKey, skins);
+  engine::Prefs::Current().SetString(kSkinsKey, IdListText(skins));
 }
 int PlayerSaver::GetCurSkin() {
   return GetInt(kCurSkinKey, MainConst::SkinDefault);
@@ -121,7 +121,7 @@ std::vector<int> PlayerSaver::GetBricks() {
   return GetIdList(kBricksKey, MainConst::BrickDefault, "拥有砖块ID:");
 }
 void PlayerSaver::SetBricks(const std::vector<int>& bricks) {
-  SetIdList(kBricksKey, bricks);
+  engine::Prefs::Current().SetString(kBricksKey, IdListText(bricks));
 }
 int PlayerSaver::GetCurBrick() {
   return GetInt(kCurBrickKey, MainConst::BrickDefault);

@@ -12,6 +12,7 @@
 // no id at all reads as the default list, as an absent key does.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace brick::GameSaveData {
@@ -58,6 +59,9 @@ class PlayerSaver {
   // Id of the brick style in use (default 0).
   static int GetCurBrick();
   static void SetCurBrick(int value);
+  // The text an id list is saved as: "0|5|12".
+  static std::string IdListText(const std::vector<int>& ids);
+
   // Lucky draws paid by watching an advertisement (default 0).
   static int GetAdDraw();
   static void SetAdDraw(int value);

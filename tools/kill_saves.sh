@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Kills the save drill (brickrun drill saves) at random moments, again and again on one data
+# folder, and checks the store against the drill's journal after every kill (brickrun drill
+# check). Stops at the first failed check and keeps the folder for a look; prints a summary.
+#
+# Usage: tools/kill_saves.sh [KILLS]   (default 200)
+# KILL_SAVES_SEED seeds the moments (default 1); each drill run n is seeded with n.
+#
+# Most kills come 1 to 300 ms after the start, so that they land while the process starts and
+# opens the store (recovering the log the last kill left) and while it saves. Every tenth run is
+# left to make 900 to 1300 saves first: the store checkpoints its log after about a thousand,
+# so those kills land around the checkpoint and in the saves that restart the log after it.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+kills="${1:-200}"
+if ! [[ "$kills" =~ ^[0-9]+$ ]]; then
+  echo "usage: tools/kill_saves.sh [KILLS]" >&2
+  exit 2
+fi
+
+bash "$root/tools/build.sh" "$root/build" >/dev/null
+exe="$root/build/brickrun"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/kill_saves.XXXXXX")"
+data="$work/data"
+journal="$work/journal"
+run="$work/run.out"
+: >"$journal"
+RANDOM="${KILL_SAVES_SEED:-1}"
+
+pid=""
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; true' EXIT
+
+passed=0 unopened=0 late=0 committed=0
+acks() { grep -c '^ack ' "$1" || true; }
+summary() {
+  echo "kill_saves: kills $1, acknowledged saves $(acks "$journal"), checks passed $passed," \
+    "killed before the store was open $unopened, killed around a checkpoint $late," \
+    "kills after a commit and before its acknowledgement $committed, ${SECONDS}s"
+}
+fail() {
+  printf 'kill_saves: %b\n' "$2"
+  summary "$1"
+  echo "kill_saves: the data folder and journal are kept in $work"
+  exit 1
+}
+
+for ((i = 1; i <= kills; i++)); do
+  "$exe" drill saves --data-dir "$data" --seed "$i" >"$run" 2>"$work/drill.err" &
+  pid=$!
+  if ((i % 10 == 0)); then
+    late=$((late + 1))
+    target=$((900 + RANDOM % 401))
+    while (($(acks "$run") < target)) && kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
+  else
+    sleep "$(printf '0.%03d' $((1 + RANDOM % 300)))"
+  fi
+  kill -KILL "$pid" 2>/dev/null || true
+  status=0
+  wait "$pid" 2>/dev/null || status=$?
+  pid=""
+  if [ "$status" != 137 ]; then
+    fail "$i" "drill run $i ended by itself (status $status) before its kill:\n$(cat "$work/drill.err")"
+  fi
+  # A line the kill cut short ends here, so that the next run's lines start on their own.
+  [ -z "$(tail -c1 "$run")" ] || echo >>"$run"
+  opened=1
+  grep -q '^drill ' "$run" || opened=0
+  unopened=$((unopened + 1 - opened))
+  cat "$run" >>"$journal"
+
+  if ! report="$("$exe" drill check "$journal" --data-dir "$data" 2>&1)"; then
+    fail "$i" "check after kill $i failed:\n$report"
+  fi
+  passed=$((passed + 1))
+  n="$(sed -n 's/.*committed unacknowledged \([0-9]*\).*/\1/p' <<<"$report")"
+  if ((opened && ${n:-0} > 0)); then committed=$((committed + 1)); fi
+done
+
+summary "$kills"
+rm -rf "$work"
