@@ -1,7 +1,10 @@
 // Building a level: GameMgr::CreateGame on the largest level template of the shipped assets, with
 // the frame after it, in which the previous level goes and the new finish layers label
-// themselves. Every template is already loaded by the first build, so this is the cost of placing
-// a level, not of reading it. Reported per build.
+// themselves. BM_CreateGame builds from templates already loaded by the first build, so it is
+// the cost of placing a level, not of reading it; BM_CreateGameFirstLoad forgets every cached
+// template and asset before each build, so it also reads, parses and checks the level's files
+// and everything they refer to, as the first build after start-up does at most. Reported per
+// build.
 //
 // The shipped assets are copied to a temporary folder; templates other modules have not shipped
 // yet (the runner, the course pieces, the scene decorations, the levels) get plain stand-ins
@@ -16,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,40 +102,70 @@ class BenchAssets {
   bool generated_ = false;
 };
 
+// The main scene with its GameMgr, set to build the largest level; the SDK and log settings a
+// build needs, put back when it goes.
+class LevelBench {
+ public:
+  LevelBench() {
+    engine::log::SetStderrEnabled(false);
+    // A started stand-in records each build's mission begin, as a running game's does.
+    engine::SdkServices::UseAnalytics(nullptr);
+    engine::SdkServices::Analytics()->Start("bench", "bench");
+    if (engine::LoadMainScene(scene_)) mgr_ = brick::GameMgr::Instance();
+    if (mgr_) mgr_->testLevel = true;
+  }
+  ~LevelBench() {
+    engine::SdkServices::UseAnalytics(nullptr);
+    engine::log::SetStderrEnabled(true);
+  }
+
+  // Loads the largest level's template (from the cache when it is there) and builds it, with
+  // the frame after it; false when there is no GameMgr or nothing was built.
+  bool Build() {
+    if (!mgr_) return false;
+    mgr_->testLevelPfb = engine::Resources::LoadTemplate(assets_.largest());
+    mgr_->CreateGame();
+    scene_.Step(1.0f / 60.0f);
+    return static_cast<bool>(mgr_->levelObj);
+  }
+
+  // The benchmark's label and its objects counter, once its loop is over.
+  void Describe(benchmark::State& state) const {
+    state.SetLabel(assets_.largest() + (assets_.generated() ? " (generated course)" : ""));
+    state.counters["objects"] = static_cast<double>(scene_.objectCount());
+  }
+
+ private:
+  BenchAssets assets_;
+  engine::Scene scene_;
+  brick::GameMgr* mgr_ = nullptr;
+};
+
 void BM_CreateGame(benchmark::State& state) {
-  engine::log::SetStderrEnabled(false);
-  BenchAssets assets;
-  // A started stand-in records each build's mission begin, as a running game's does.
-  engine::SdkServices::UseAnalytics(nullptr);
-  engine::SdkServices::Analytics()->Start("bench", "bench");
-  engine::Scene scene;
-  brick::GameMgr* mgr = nullptr;
-  if (!engine::LoadMainScene(scene) || !(mgr = brick::GameMgr::Instance())) {
-    engine::log::SetStderrEnabled(true);
-    state.SkipWithError("the main scene did not load");
-    return;
-  }
-  mgr->testLevel = true;
-  mgr->testLevelPfb = engine::Resources::LoadTemplate(assets.largest());
-  mgr->CreateGame();
-  scene.Step(1.0f / 60.0f);
-  if (!mgr->levelObj) {
-    engine::log::SetStderrEnabled(true);
-    state.SkipWithError("the level could not be built");
-    return;
-  }
-  for (auto _ : state) {
-    mgr->CreateGame();
-    scene.Step(1.0f / 60.0f);
-  }
-  state.SetLabel(assets.largest() + (assets.generated() ? " (generated course)" : ""));
-  state.counters["objects"] = static_cast<double>(scene.objectCount());
+  LevelBench bench;
+  if (!bench.Build()) return state.SkipWithError("the main scene or the level did not load");
+  for (auto _ : state) bench.Build();
+  bench.Describe(state);
   state.counters["per_build"] =
       benchmark::Counter(static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  engine::SdkServices::UseAnalytics(nullptr);
-  engine::log::SetStderrEnabled(true);
 }
 BENCHMARK(BM_CreateGame)->Unit(benchmark::kMicrosecond);
+
+void BM_CreateGameFirstLoad(benchmark::State& state) {
+  LevelBench bench;
+  if (!bench.Build()) return state.SkipWithError("the main scene or the level did not load");
+  double seconds = 0.0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    engine::Resources::ClearCache();
+    bench.Build();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  bench.Describe(state);
+  // Wall milliseconds per build, as a player waits for it.
+  state.counters["first_load_ms"] = seconds * 1000.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CreateGameFirstLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/screenshot.h"
 #include "app/session.h"
+#include "app/startup_report.h"
 #include "app/window.h"
 #include "autoplay/autoplay_bot.h"
 #include "game/camera_ctrl.h"
@@ -141,6 +142,7 @@ int RunWindowed(const Options& options) {
     }
     renderer.Render(scene, window->drawableSize());
     window->Present();
+    if (frame == 0) ReportFirstFrameEnd(options);
   }
   return 0;
 }
@@ -172,6 +174,7 @@ int RunScreenshot(const Options& options) {
     renderer.Render(scene, size);
     if (frame + 1 == frames) pixels = ReadPixels(size);
     window->Present();
+    if (frame == 0) ReportFirstFrameEnd(options);
   }
   if (!WritePng(options.screenshot, size, pixels)) return 1;
   std::printf("brickrun: saved frame %ld (%dx%d) to %s\n", frames, size.x, size.y,

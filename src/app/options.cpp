@@ -44,6 +44,9 @@ const char* const kUsage =
     "  --store             the bot opens the store before each run, draws when it can\n"
     "                      afford it, and closes it again\n"
     "  --memory            each autoplay line also tells the resident memory (kB)\n"
+    "  --startup-time      after the first frame of a headless run, a window or a\n"
+    "                      screenshot, print how long after the process started it ended\n"
+    "                      (exact to 10 ms) and the wall clock then (--json: as JSON)\n"
     "  --sky PATH          show sky material PATH behind a scene that sets none\n"
     "  --out F.png         where the preview and thumbnail tools write their picture\n"
     "  --size N            thumbnail side in pixels (default 192)\n"
@@ -102,6 +105,8 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.store = true;
     } else if (a == "--memory") {
       opt.memory = true;
+    } else if (a == "--startup-time") {
+      opt.startupTime = true;
     } else if (a == "--levels" || a == "--seed") {
       if (!value(v) || !ParseNumber(a, v, n)) return false;
       if (n < 0 || n != std::floor(n) || n > 1e9) {

@@ -35,6 +35,8 @@ struct Options {
   bool ads = false;
   bool store = false;   // --store: the bot visits the store before each run
   bool memory = false;  // --memory: each autoplay line tells the resident memory
+  // --startup-time: say when the first frame ended, counted from the process's start.
+  bool startupTime = false;
   // A sky material shown behind a scene that sets none (screenshots of bare scenes).
   std::string sky;
   // Output file of the preview and thumbnail tools.

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "app/options.h"
+#include "app/startup_report.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_folder.h"
@@ -49,7 +50,10 @@ int RunHeadless(const Options& options) {
   std::unique_ptr<GameSession> session = StartGame(options, SessionSettings(options));
   if (!session) return 1;
   auto dt = static_cast<float>(1.0 / options.fps);
-  for (long f = 0; f < options.FramesOr(600); ++f) StepWithoutSound(*session, dt);
+  for (long f = 0; f < options.FramesOr(600); ++f) {
+    StepWithoutSound(*session, dt);
+    if (f == 0) ReportFirstFrameEnd(options);
+  }
   return 0;
 }
 

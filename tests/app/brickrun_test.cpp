@@ -6,9 +6,11 @@
 #include <stb_image.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -217,6 +219,51 @@ TEST_F(BrickrunTest, PreviewNeedsAnOutputAndAKnownSubject) {
             1);
   EXPECT_NE(output.find("template 'Nope' failed to load"), std::string::npos) << output;
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+}
+
+// The lines of `output` that start with `prefix`.
+std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < output.size()) {
+    size_t end = output.find('\n', at);
+    if (end == std::string::npos) end = output.size();
+    if (output.compare(at, prefix.size(), prefix) == 0)
+      lines.push_back(output.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The first frame's end, told once, on the wall clock of this machine and as a process age that
+// cannot be older than the test that started the process.
+TEST_F(BrickrunTest, StartupTimeTellsOnceWhenTheFirstFrameEnded) {
+  auto wallNow = [] {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  std::string output;
+  double before = wallNow();
+  ASSERT_EQ(RunCommand(Common() + " --headless --frames 3 --startup-time --json", output), 0)
+      << output;
+  double after = wallNow();
+  std::vector<std::string> lines = LinesStartingWith(output, "{");
+  ASSERT_EQ(lines.size(), 1u) << output;
+  nlohmann::json line = nlohmann::json::parse(lines[0], nullptr, false);
+  ASSERT_TRUE(line.is_object()) << output;
+  double endedAt = line.value("firstFrameEndWallSeconds", 0.0);
+  EXPECT_GE(endedAt, before) << output;
+  EXPECT_LE(endedAt, after) << output;
+  // One clock tick of slack: the process's start is counted in whole ticks, rounded down.
+  double ms = line.value("startupMs", -1.0);
+  EXPECT_GT(ms, 0.0) << output;
+  EXPECT_LE(ms, (after - before) * 1000.0 + 10.0) << output;
+
+  const std::string text = "brickrun: first frame ended ";
+  ASSERT_EQ(RunCommand(Common() + " --headless --frames 3 --startup-time", output), 0);
+  EXPECT_EQ(LinesStartingWith(output, text).size(), 1u) << output;
+  ASSERT_EQ(RunCommand(Common() + " --headless --frames 3", output), 0);
+  EXPECT_TRUE(LinesStartingWith(output, text).empty()) << output;
 }
 
 }  // namespace
