@@ -98,7 +98,9 @@ TEST_F(PlayerContacts, OnlyATriggerHazardIsHeard) {
     }
     std::vector<engine::AudioSource*> voices = audio->voices();
     ASSERT_EQ(voices.size(), throughTrigger ? 1u : 0u);
-    if (throughTrigger) EXPECT_EQ(voices[0]->clip, audio->audioClips[AudioConst::AudioForbid]);
+    if (throughTrigger) {
+      EXPECT_EQ(voices[0]->clip, audio->audioClips[AudioConst::AudioForbid]);
+    }
   }
 }
 
