@@ -44,16 +44,22 @@ void BM_BusiestMomentCoreFrame(benchmark::State& state) {
       auto start = std::chrono::steady_clock::now();
       moment.StepCore();
       window += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (i == 0) {
-        engine::DrawList list;
-        brick::app::InstanceBatches batches;
-        engine::CollectDrawList(moment.scene(), list);
-        brick::app::BuildInstanceBatches(list, batches);
-        draws = brick::bench::CountFrameDraws(list, batches);
-        roadPieces = moment.roadPieces();
-        shedBricks = moment.shedBricks();
-        bodies = moment.bodies();
+      if (i > 0) continue;
+      // Every build must reach the same moment, or the iterations time different frames.
+      if (frames > 0 && (moment.roadPieces() != roadPieces || moment.shedBricks() != shedBricks ||
+                         moment.bodies() != bodies)) {
+        engine::log::SetStderrEnabled(true);
+        state.SkipWithError("a second build reached another moment");
+        return;
       }
+      engine::DrawList list;
+      brick::app::InstanceBatches batches;
+      engine::CollectDrawList(moment.scene(), list);
+      brick::app::BuildInstanceBatches(list, batches);
+      draws = brick::bench::CountFrameDraws(list, batches);
+      roadPieces = moment.roadPieces();
+      shedBricks = moment.shedBricks();
+      bodies = moment.bodies();
     }
     state.SetIterationTime(window / kWindowFrames);
     seconds += window;
