@@ -163,6 +163,7 @@ std::shared_ptr<GameObject> Scene::Detach(GameObject& object) {
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
   list.erase(std::remove(list.begin(), list.end(), keep), list.end());
   object.parent_ = nullptr;
+  object.transform_.Touch();  // its world values no longer come from the old parent
   size_t n = 0;
   std::vector<GameObject*> stack{&object};
   while (!stack.empty()) {
