@@ -6,6 +6,7 @@
 #include "app/frame/instance_batches.h"
 #include "autoplay/autoplay_bot.h"
 #include "data/player_saver.h"
+#include "frame_draw_counts.h"
 #include "game/game_mgr.h"
 #include "game/game_session.h"
 #include "platform/log/log.h"
@@ -121,14 +122,12 @@ void MeasureFrame(benchmark::State& state, engine::Scene& scene) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(batches.instances.data());
   }
-  constexpr size_t kSky = 1;
-  size_t calls = batches.draws.size() + batches.shadowDraws.size() + kSky + list.labels.size();
-  size_t perRenderer = list.items.size() + batches.casters.size() + kSky + list.labels.size();
-  state.counters["draw_calls"] = static_cast<double>(calls);
-  state.counters["draw_calls_one_per_renderer"] = static_cast<double>(perRenderer);
-  state.counters["triangles"] = static_cast<double>(
-      batches.triangleCount() + batches.shadowTriangleCount() + kSky + 2 * list.labels.size());
-  state.counters["renderers"] = static_cast<double>(list.items.size());
+  brick::bench::FrameDrawCounts counts = brick::bench::CountFrameDraws(list, batches);
+  state.counters["draw_calls"] = static_cast<double>(counts.drawCalls);
+  state.counters["draw_calls_one_per_renderer"] =
+      static_cast<double>(counts.drawCallsOnePerRenderer);
+  state.counters["triangles"] = static_cast<double>(counts.triangles);
+  state.counters["renderers"] = static_cast<double>(counts.renderers);
   state.counters["share_of_16.7ms_frame"] =
       seconds / static_cast<double>(state.iterations()) / (1.0 / 60.0);
 }

@@ -127,11 +127,13 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates(bool late) {
-  // Components added during this pass wait for their Start next frame.
+  // Components added during this pass wait for their Start next frame. `live_` is kept equal
+  // to isActiveAndEnabled() by every change of activity, enabling, parent and removal, so the
+  // pass reads a flag instead of walking each component's ancestors twice a frame.
   size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c->removed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!c->live_ || !c->started_) continue;
     if (late) {
       c->LateUpdate();
     } else {
@@ -161,6 +163,7 @@ std::shared_ptr<GameObject> Scene::Detach(GameObject& object) {
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
   list.erase(std::remove(list.begin(), list.end(), keep), list.end());
   object.parent_ = nullptr;
+  object.transform_.Touch();  // its world values no longer come from the old parent
   size_t n = 0;
   std::vector<GameObject*> stack{&object};
   while (!stack.empty()) {

@@ -70,8 +70,13 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+  uint64_t stamp = hierarchyVersion();
+  if (stamp != worldMatrixStamp_) {
+    const Transform* p = parent();
+    worldMatrix_ = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+    worldMatrixStamp_ = stamp;
+  }
+  return worldMatrix_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -89,8 +94,13 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  uint64_t stamp = hierarchyVersion();
+  if (stamp != worldRotationStamp_) {
+    const Transform* p = parent();
+    worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    worldRotationStamp_ = stamp;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -112,8 +122,13 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+  uint64_t stamp = hierarchyVersion();
+  if (stamp != worldScaleStamp_) {
+    const Transform* p = parent();
+    worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+    worldScaleStamp_ = stamp;
+  }
+  return worldScale_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {

@@ -2,8 +2,12 @@
 // the world placement derived from them.
 //
 // Every object has exactly one Transform, owned by the object and valid for the object's life.
-// World values are computed from the parent chain when asked. Setting any value bumps a version
-// stamp; physics compares stamps to find poses that code moved between steps.
+// World values are computed from the parent chain when asked and kept until the chain changes:
+// setting any value bumps a version stamp, and a world value is computed again (by the same
+// arithmetic, so to the same bits) once the largest stamp over the chain differs from the one it
+// was computed at. Physics compares the same stamps to find poses that code moved between steps.
+// Reading world values from several threads at once is not supported (the frame loop is one
+// thread).
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -83,11 +87,24 @@ class Transform {
   friend class Scene;
   void Touch();
 
+  // No stamp is ever this, so a fresh cache is always computed first.
+  static constexpr uint64_t kNotComputed = ~uint64_t{0};
+
   GameObject& owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   uint64_t version_ = 0;
+
+  // World values and the hierarchy stamp each was computed at. Bodies, renderers and the game
+  // read the same unmoved transforms many times a frame; each read walks the chain's stamps
+  // instead of multiplying its matrices.
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable uint64_t worldMatrixStamp_ = kNotComputed;
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable uint64_t worldRotationStamp_ = kNotComputed;
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable uint64_t worldScaleStamp_ = kNotComputed;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,87 @@ TEST(Scene, InactiveObjectsSkipStartAndUpdateUntilActivated) {
   scene.Step(0.02f);
   EXPECT_EQ(
       j, (std::vector<std::string>{"r.OnEnable", "r.Start(field=0)", "r.Update", "r.LateUpdate"}));
+}
+
+// Each change of activity, enabling or parent, made after the component has started, and
+// whether its Update runs on the next frame; it must run exactly when isActiveAndEnabled().
+TEST(Scene, UpdateRunsExactlyWhileActiveAndEnabled) {
+  struct Case {
+    const char* name;
+    void (*change)(GameObject& top, GameObject& object, GameObject& off, Component& c);
+    bool updates;
+  };
+  const Case cases[] = {
+      {"untouched", [](GameObject&, GameObject&, GameObject&, Component&) {}, true},
+      {"disabled", [](GameObject&, GameObject&, GameObject&, Component& c) { c.SetEnabled(false); },
+       false},
+      {"disabled and enabled again",
+       [](GameObject&, GameObject&, GameObject&, Component& c) {
+         c.SetEnabled(false);
+         c.SetEnabled(true);
+       },
+       true},
+      {"ancestor deactivated",
+       [](GameObject& top, GameObject&, GameObject&, Component&) { top.SetActive(false); }, false},
+      {"ancestor deactivated and activated again",
+       [](GameObject& top, GameObject&, GameObject&, Component&) {
+         top.SetActive(false);
+         top.SetActive(true);
+       },
+       true},
+      {"moved under an inactive object",
+       [](GameObject&, GameObject& o, GameObject& off, Component&) { o.SetParent(&off, true); },
+       false},
+      {"moved under an inactive object and out to the root",
+       [](GameObject&, GameObject& o, GameObject& off, Component&) {
+         o.SetParent(&off, true);
+         o.SetParent(nullptr, true);
+       },
+       true},
+      {"disabled while its ancestor is off, ancestor back on",
+       [](GameObject& top, GameObject&, GameObject&, Component& c) {
+         top.SetActive(false);
+         c.SetEnabled(false);
+         top.SetActive(true);
+       },
+       false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<std::string> j;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    GameObject* top = scene.CreateObject("top");
+    GameObject* middle = scene.CreateObject("middle", top);
+    GameObject* object = scene.CreateObject("object", middle);
+    GameObject* off = scene.CreateObject("off");
+    off->SetActive(false);
+    auto* r = object->AddComponent<Recorder>(&j);
+    scene.Step(0.02f);
+    test.change(*top, *object, *off, *r);
+    j.clear();
+    scene.Step(0.02f);
+    EXPECT_EQ(r->isActiveAndEnabled(), test.updates);
+    bool updated = std::find(j.begin(), j.end(), "r.Update") != j.end();
+    EXPECT_EQ(updated, test.updates);
+  }
+}
+
+// An Update that switches off a later object in the same pass: the later one skips at once.
+TEST(Scene, ObjectSwitchedOffDuringThePassSkipsItsUpdate) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still logs
+  Scene scene;
+  class SwitchOff : public Component {
+   public:
+    GameObject* target = nullptr;
+    void Update() override { target->SetActive(false); }
+  };
+  auto* first = scene.CreateObject("first")->AddComponent<SwitchOff>();
+  GameObject* later = scene.CreateObject("later");
+  later->AddComponent<Recorder>(&j);
+  first->target = later;
+  scene.Step(0.02f);
+  EXPECT_EQ(j,
+            (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start(field=0)", "r.OnDisable"}));
 }
 
 TEST(Scene, FindsComponentsOnObjectChildrenAndParents) {

@@ -99,5 +99,91 @@ TEST(Transform, HierarchyVersionChangesWhenAnAncestorMoves) {
   EXPECT_GT(b->transform().hierarchyVersion(), before);
 }
 
+// World values computed from scratch over the chain's local values, by the arithmetic the
+// transform uses, so that a kept value that missed a change shows as a difference in any bit.
+glm::mat4 ChainMatrix(const Transform& t) {
+  return t.parent() ? ChainMatrix(*t.parent()) * t.localMatrix() : t.localMatrix();
+}
+glm::quat ChainRotation(const Transform& t) {
+  return t.parent() ? glm::normalize(ChainRotation(*t.parent()) * t.localRotation())
+                    : t.localRotation();
+}
+glm::vec3 ChainScale(const Transform& t) {
+  return t.parent() ? ChainScale(*t.parent()) * t.localScale() : t.localScale();
+}
+glm::vec3 ChainPosition(const Transform& t) {
+  return t.parent() ? glm::vec3(ChainMatrix(*t.parent()) * glm::vec4(t.localPosition(), 1.0f))
+                    : t.localPosition();
+}
+
+// World values read once, then a change somewhere in or around the chain: the next reads give
+// exactly what the chain's new local values give.
+TEST(Transform, WorldValuesFollowEveryChangeOfTheChain) {
+  struct Case {
+    const char* name;
+    void (*change)(GameObject& root, GameObject& mid, GameObject& leaf, GameObject& other);
+  };
+  const Case cases[] = {
+      {"root moved",
+       [](GameObject& root, GameObject&, GameObject&, GameObject&) {
+         root.transform().SetPosition({4, -2, 9});
+       }},
+      {"middle turned",
+       [](GameObject&, GameObject& mid, GameObject&, GameObject&) {
+         mid.transform().SetLocalEulerAngles({10, 200, -5});
+       }},
+      {"root scaled",
+       [](GameObject& root, GameObject&, GameObject&, GameObject&) {
+         root.transform().SetLocalScale({2, 0.5f, 3});
+       }},
+      {"leaf moved in world space",
+       [](GameObject&, GameObject&, GameObject& leaf, GameObject&) {
+         leaf.transform().SetPositionAndRotation({1, 2, 3}, EulerToQuat({0, 45, 0}));
+       }},
+      {"leaf moved under another object, keeping its world placement",
+       [](GameObject&, GameObject&, GameObject& leaf, GameObject& other) {
+         leaf.SetParent(&other, true);
+       }},
+      {"leaf moved under another object, keeping its local placement",
+       [](GameObject&, GameObject&, GameObject& leaf, GameObject& other) {
+         leaf.SetParent(&other, false);
+       }},
+      {"middle made a root", [](GameObject&, GameObject& mid, GameObject&,
+                                GameObject&) { mid.SetParent(nullptr, false); }},
+      {"another object moved",
+       [](GameObject&, GameObject&, GameObject&, GameObject& other) {
+         other.transform().SetPosition({0, 50, 0});
+       }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Scene scene;
+    GameObject* root = scene.CreateObject("root");
+    GameObject* mid = scene.CreateObject("mid", root);
+    GameObject* leaf = scene.CreateObject("leaf", mid);
+    GameObject* other = scene.CreateObject("other");
+    root->transform().SetLocalPosition({1, 2, 3});
+    root->transform().SetLocalEulerAngles({0, 30, 0});
+    mid->transform().SetLocalPosition({0, 1, 5});
+    mid->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    leaf->transform().SetLocalPosition({0.3f, 0, -0.2f});
+    leaf->transform().SetLocalEulerAngles({5, 0, 15});
+    other->transform().SetLocalPosition({-7, 0, 2});
+    other->transform().SetLocalEulerAngles({0, 90, 0});
+    // Read everything once, as bodies and renderers do every frame.
+    (void)leaf->transform().localToWorldMatrix();
+    (void)leaf->transform().rotation();
+    (void)leaf->transform().lossyScale();
+    (void)mid->transform().localToWorldMatrix();
+
+    test.change(*root, *mid, *leaf, *other);
+    const Transform& t = leaf->transform();
+    EXPECT_EQ(t.localToWorldMatrix(), ChainMatrix(t));
+    EXPECT_EQ(t.position(), ChainPosition(t));
+    EXPECT_EQ(t.rotation(), ChainRotation(t));
+    EXPECT_EQ(t.lossyScale(), ChainScale(t));
+  }
+}
+
 }  // namespace
 }  // namespace engine
