@@ -8,6 +8,7 @@
 #include "game/camera_ctrl.h"
 #include "game/game_mgr.h"
 #include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/resources/component_registry.h"
@@ -287,10 +288,15 @@ void StoreUI::CenterItem(engine::ScrollView* scrollRect, engine::RectTransform* 
 void StoreUI::OnCloseClick() {
   PlayClick();
   StoreAnimCtrl* relay = animCtrl.get();
-  if (engine::Animator* animator = relay ? relay->animator.get() : nullptr) {
+  engine::Animator* animator = relay ? relay->animator.get() : nullptr;
+  const engine::AnimatorController* controller = animator ? animator->controller().get() : nullptr;
+  if (controller && controller->FindParameter("Close") >= 0) {
     animator->SetBool("Close", true);
   } else {
-    engine::log::Error("StoreUI.OnCloseClick: no store animator; the store cannot close");
+    // Only the closing animation's end pops the store: without it the player would be stuck.
+    engine::log::Error(
+        "StoreUI.OnCloseClick: the store has no closing animation; it closes at once");
+    if (UIMgr::Instance().HasUI(kName)) UIMgr::Instance().Pop();
   }
   if (CameraCtrl* camera = CameraCtrl::Main(scene())) {
     camera->MoveStoreAway();
