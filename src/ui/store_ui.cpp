@@ -3,6 +3,7 @@
 #include "ads/ad_mgr.h"
 #include "ads/ad_type.h"
 #include "data/global.h"
+#include "data/number_rules.h"
 #include "data/number_text.h"
 #include "data/player_saver.h"
 #include "game/camera_ctrl.h"
@@ -329,7 +330,7 @@ void StoreUI::OnDrawClick() {
   StartDraw(false);
   if (GameUI* hud = OpenScreen<GameUI>(GameUI::kName)) hud->ShowCoin();
   if (StartUI* start = OpenScreen<StartUI>(StartUI::kName)) start->ShowTip();
-  int count = PlayerSaver::GetCoinBuy() + 1;
+  int count = SaturatedAdd(PlayerSaver::GetCoinBuy(), 1);
   PlayerSaver::SetCoinBuy(count);
   if (count % 2 == 0) SendCountEvent("Lucky", count);
 }
@@ -380,7 +381,7 @@ void StoreUI::OnAdClosed() {
 
 void StoreUI::AdRewardStep() {
   StartDraw(false);
-  int count = PlayerSaver::GetAdDraw() + 1;
+  int count = SaturatedAdd(PlayerSaver::GetAdDraw(), 1);
   PlayerSaver::SetAdDraw(count);
   SendCountEvent("ADaward", count);
 }
