@@ -10,7 +10,7 @@ packages=(
   libstb-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  jq valgrind
+  jq valgrind python3
 )
 
 missing=()

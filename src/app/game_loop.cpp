@@ -58,29 +58,6 @@ class FrameClock {
   uint64_t last_ = 0;
 };
 
-// Opens `name` over the first level's start screen, as its button there does (the store also
-// brings the camera close to the runner); false after saying why it could not.
-// `request` is a screen name, or "StoreUI:1" for the store turned to its brick page.
-bool OpenScreen(engine::Scene& scene, const std::string& request) {
-  std::string name = request.substr(0, request.find(':'));
-  if (!UIMgr::Instance().Push(name)) {
-    std::fprintf(stderr, "brickrun: screen '%s' did not open (errors above)\n", name.c_str());
-    return false;
-  }
-  if (name == StoreUI::kName)
-    if (CameraCtrl* camera = CameraCtrl::Main(scene)) camera->MoveStoreNear();
-  return true;
-}
-
-// The page of a "StoreUI:N" request.
-void TurnStorePage(const std::string& request) {
-  size_t colon = request.find(':');
-  if (colon == std::string::npos) return;
-  engine::GameObject* store = UIMgr::Instance().FindUI(StoreUI::kName);
-  if (auto* ui = store ? store->GetComponent<StoreUI>() : nullptr)
-    ui->OnPageUnCheck(std::atoi(request.c_str() + colon + 1));
-}
-
 }  // namespace
 
 // The bot when --autoplay asks for one: it takes the pointer before each frame.

@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/startup_report.h"
+#include "game/camera_ctrl.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_folder.h"
@@ -9,8 +10,11 @@
 #include "platform/render/sky_material.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
+#include "ui/store_ui.h"
+#include "ui/ui_mgr.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace brick::app {
 namespace {
@@ -32,6 +36,9 @@ GameSession::Settings SessionSettings(const Options& options) {
 std::unique_ptr<GameSession> StartGame(const Options& options,
                                        const GameSession::Settings& settings) {
   if (!options.assetsDir.empty()) engine::Resources::SetRoot(options.assetsDir);
+  // A damaged file of an installed game costs only what uses it; the designers' tools keep
+  // failing on it.
+  engine::Resources::SetBrokenReferences(engine::BrokenReferences::LeaveOut);
   std::unique_ptr<GameSession> session = GameSession::Start(settings);
   if (!session) {
     std::fputs("brickrun: the main scene failed to load (errors above)\n", stderr);
@@ -39,6 +46,25 @@ std::unique_ptr<GameSession> StartGame(const Options& options,
   }
   ApplySkyStandIn(session->scene(), options);
   return session;
+}
+
+bool OpenScreen(engine::Scene& scene, const std::string& request) {
+  std::string name = request.substr(0, request.find(':'));
+  if (!UIMgr::Instance().Push(name)) {
+    std::fprintf(stderr, "brickrun: screen '%s' did not open (errors above)\n", name.c_str());
+    return false;
+  }
+  if (name == StoreUI::kName)
+    if (CameraCtrl* camera = CameraCtrl::Main(scene)) camera->MoveStoreNear();
+  return true;
+}
+
+void TurnStorePage(const std::string& request) {
+  size_t colon = request.find(':');
+  if (colon == std::string::npos) return;
+  engine::GameObject* store = UIMgr::Instance().FindUI(StoreUI::kName);
+  if (auto* ui = store ? store->GetComponent<StoreUI>() : nullptr)
+    ui->OnPageUnCheck(std::atoi(request.c_str() + colon + 1));
 }
 
 void StepWithoutSound(GameSession& session, float dt) {
@@ -53,6 +79,9 @@ int RunHeadless(const Options& options) {
   for (long f = 0; f < options.FramesOr(600); ++f) {
     StepWithoutSound(*session, dt);
     if (f == 0) ReportFirstFrameEnd(options);
+    // As for a screenshot: the runner is placed in the first frame, the screen opens over it.
+    if (f == 0 && !options.openScreen.empty()) OpenScreen(session->scene(), options.openScreen);
+    if (f == 1) TurnStorePage(options.openScreen);
   }
   return 0;
 }

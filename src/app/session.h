@@ -5,6 +5,7 @@
 #include "game/game_session.h"
 
 #include <memory>
+#include <string>
 
 namespace brick::app {
 
@@ -14,9 +15,10 @@ struct Options;
 // folder); seed 1 and simulated time stamps, for reproducible runs.
 GameSession::Settings SessionSettings(const Options& options);
 
-// Points resources at --assets, starts the session (saved progress, SDK stand-ins, main scene)
-// and applies the front end's options to its scene (the --sky stand-in, the --autoplay note);
-// null after printing why the main scene failed to load.
+// Points resources at --assets, leaves broken references out (a damaged file costs only what
+// uses it, see Resources::SetBrokenReferences), starts the session (saved progress, SDK stand-ins,
+// main scene) and applies the front end's options to its scene (the --sky stand-in, the --autoplay
+// note); null after printing why the main scene failed to load.
 std::unique_ptr<GameSession> StartGame(const Options& options,
                                        const GameSession::Settings& settings);
 
@@ -24,7 +26,16 @@ std::unique_ptr<GameSession> StartGame(const Options& options,
 // (runs that play no sound still need voices to finish).
 void StepWithoutSound(GameSession& session, float dt);
 
-// Runs the game with no window, GL or audio device for --frames frames at --fps.
+// Opens `request` over the first level's start screen, as its button there does (the store also
+// brings the camera close to the runner); false after saying why it could not. `request` is a
+// screen name, or "StoreUI:1" for the store turned to its brick page (see TurnStorePage).
+bool OpenScreen(engine::Scene& scene, const std::string& request);
+// Turns the open store to the page of a "StoreUI:N" request, once the store has started.
+void TurnStorePage(const std::string& request);
+
+// Runs the game with no window, GL or audio device for --frames frames at --fps; --open-screen
+// opens its screen after the first frame, as a screenshot does (a screen that does not open is
+// reported and the run goes on).
 int RunHeadless(const Options& options);
 
 }  // namespace brick::app

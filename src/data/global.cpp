@@ -1,11 +1,14 @@
 #include "data/global.h"
 
 #include "data/main_const.h"
+#include "data/number_text.h"
 #include "data/player_saver.h"
+#include "data/setting_saver.h"
 #include "platform/log/log.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace brick {
 namespace {
@@ -14,6 +17,7 @@ using GameSaveData::PlayerSaver;
 
 // What differs between skins and brick styles.
 struct Kind {
+  const char* listKey;
   int totalCount;
   int defaultId;
   const char* notOwnedInUse;  // Init's repair
@@ -23,22 +27,42 @@ struct Kind {
   void (*saveCurrent)(int);
 };
 
-const Kind kSkins = {
-    MainConst::SkinTotalCount, MainConst::SkinDefault, "Global 不拥有当前皮肤：", "错误皮肤ID:",
-    "重复添加皮肤:",           PlayerSaver::SetSkins,  PlayerSaver::SetCurSkin};
-const Kind kBricks = {MainConst::BrickTotalCount,
-                      MainConst::BrickDefault,
-                      "Global 不拥有当前砖块：",
-                      "错误砖块ID:",
-                      "重复添加砖块:",
-                      PlayerSaver::SetBricks,
-                      PlayerSaver::SetCurBrick};
+const Kind kSkins = {PlayerSaver::kSkinsKey, MainConst::SkinTotalCount,
+                     MainConst::SkinDefault, "Global 不拥有当前皮肤：",
+                     "错误皮肤ID:",          "重复添加皮肤:",
+                     PlayerSaver::SetSkins,  PlayerSaver::SetCurSkin};
+const Kind kBricks = {PlayerSaver::kBricksKey, MainConst::BrickTotalCount,
+                      MainConst::BrickDefault, "Global 不拥有当前砖块：",
+                      "错误砖块ID:",           "重复添加砖块:",
+                      PlayerSaver::SetBricks,  PlayerSaver::SetCurBrick};
 
 // One text for both kinds: refusing a brick style logs the skin text too.
 constexpr const char* kUseNotOwned = "不拥有此皮肤：";
 
 bool Contains(const std::vector<int>& ids, int id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::string ListText(const std::vector<int>& ids) {
+  std::string text;
+  for (int id : ids) text += (text.empty() ? "" : "|") + IntText(id);
+  return text;
+}
+
+// An owned list as the game can use it: the default item first if it is missing (every player
+// owns it), then the saved ids in their order without ids outside the kind or repeats. A list
+// that changes is logged with both texts and saved, so nothing valid is lost and the repair
+// happens once.
+void RepairOwned(std::vector<int>& owned, const Kind& kind) {
+  std::vector<int> usable;
+  if (!Contains(owned, kind.defaultId)) usable.push_back(kind.defaultId);
+  for (int id : owned)
+    if (id >= 0 && id < kind.totalCount && !Contains(usable, id)) usable.push_back(id);
+  if (usable == owned) return;
+  engine::log::Warning("Global: saved list \"", kind.listKey, "\" ", ListText(owned),
+                       " repaired to ", ListText(usable));
+  owned = std::move(usable);
+  kind.saveList(owned);
 }
 
 void RepairCurrent(const std::vector<int>& owned, int& current, const Kind& kind) {
@@ -91,10 +115,14 @@ void Global::ResetInstance() {
 }
 
 void Global::Init() {
+  PlayerSaver::RepairSavedValues();
+  GameSaveData::SettingSaver::RepairSavedValues();
   ownSkinValues_ = PlayerSaver::GetSkins();
+  RepairOwned(ownSkinValues_, kSkins);
   curSkin = PlayerSaver::GetCurSkin();
   RepairCurrent(ownSkinValues_, curSkin, kSkins);
   ownBrickValues_ = PlayerSaver::GetBricks();
+  RepairOwned(ownBrickValues_, kBricks);
   curBrick = PlayerSaver::GetCurBrick();
   RepairCurrent(ownBrickValues_, curBrick, kBricks);
 }

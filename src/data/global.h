@@ -27,9 +27,11 @@ class Global {
   // Drops the record so that the next Instance() makes a fresh one. For tests.
   static void ResetInstance();
 
-  // Loads the owned lists and the items in use from the saved state. An item in use that is not
-  // owned is logged ("Global 不拥有当前皮肤：" / "Global 不拥有当前砖块：" + id) and replaced by
-  // the default, in memory and in the saved state.
+  // Repairs edited or damaged saved values (PlayerSaver / SettingSaver::RepairSavedValues),
+  // then loads the owned lists and the items in use from the saved state. An owned list loses
+  // ids outside 0..23 and repeats and gains the default item if it lacks it (logged with both
+  // texts, and saved). An item in use that is not owned is logged ("Global 不拥有当前皮肤：" /
+  // "Global 不拥有当前砖块：" + id) and replaced by the default, in memory and in the saved state.
   void Init();
 
   bool IsOwnSkin(int skin) const;

@@ -26,4 +26,11 @@ int CeilToInt(float v) {
   return SaturateToInt(std::ceil(v));
 }
 
+int SaturatedAdd(int a, int b) {
+  int64_t sum = int64_t{a} + int64_t{b};
+  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int>(sum);
+}
+
 }  // namespace brick

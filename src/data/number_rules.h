@@ -14,4 +14,8 @@ int FloorToInt(float v);
 // Rounds toward positive infinity, then converts to a 32-bit integer.
 int CeilToInt(float v);
 
+// `a` + `b` for saved counts and balances, held at the int32 limits instead of wrapping: a
+// balance of 2147483647 coins that earns more stays 2147483647.
+int SaturatedAdd(int a, int b);
+
 }  // namespace brick

@@ -2,10 +2,12 @@
 
 #include "data/main_const.h"
 #include "data/number_text.h"
+#include "data/saved_numbers.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -147,6 +149,31 @@ int PlayerSaver::GetCoinBuy() {
 }
 void PlayerSaver::SetCoinBuy(int value) {
   SetInt(kCoinBuyKey, value);
+}
+
+void PlayerSaver::RepairSavedValues() {
+  struct Rule {
+    const char* key;
+    int defaultValue;
+    int least;
+  };
+  // The items in use may hold any number here: Global::Init repairs one that is not owned.
+  constexpr int kAny = INT32_MIN;
+  const Rule rules[] = {
+      {kLevelIdKey, 1, 1},
+      {kCoinKey, 0, 0},
+      {kCoinLevelKey, 1, 1},
+      {kBalanceLevelKey, 1, 1},
+      {kScoreKey, 0, 0},
+      {kCurSkinKey, MainConst::SkinDefault, kAny},
+      {kCurBrickKey, MainConst::BrickDefault, kAny},
+      {kAdDrawKey, 0, 0},
+      {kAdBalanceAwardKey, 0, 0},
+      {kCoinBuyKey, 0, 0},
+  };
+  for (const Rule& rule : rules) RepairSavedInt(rule.key, rule.defaultValue, rule.least);
+  RepairSavedIdList(kSkinsKey);
+  RepairSavedIdList(kBricksKey);
 }
 
 }  // namespace brick::GameSaveData

@@ -71,6 +71,12 @@ class PlayerSaver {
   // Lucky draws paid with coins (default 0).
   static int GetCoinBuy();
   static void SetCoinBuy(int value);
+
+  // Repairs edited or damaged values at start-up, keeping every value that can be used (see
+  // saved_numbers.h): a level, coin level or payout level below 1 becomes 1; coins, score and
+  // the counters below 0 become 0; numbers saved as text or reals become integers; an id list
+  // saved as an integer becomes its text. Called by Global::Init before it loads ownership.
+  static void RepairSavedValues();
 };
 
 }  // namespace brick::GameSaveData

@@ -1,6 +1,9 @@
 #include "data/setting_saver.h"
 
+#include "data/saved_numbers.h"
 #include "platform/prefs/prefs.h"
+
+#include <cstdint>
 
 namespace brick::GameSaveData {
 namespace {
@@ -25,6 +28,11 @@ bool SettingSaver::IsVibrateOpen() {
 }
 void SettingSaver::SetVibrateOpen(bool open) {
   SetFlag(kVibrateKey, open);
+}
+
+void SettingSaver::RepairSavedValues() {
+  RepairSavedInt(kAudioKey, 1, INT32_MIN);
+  RepairSavedInt(kVibrateKey, 1, INT32_MIN);
 }
 
 }  // namespace brick::GameSaveData

@@ -15,6 +15,11 @@ class SettingSaver {
   static void SetAudioOpen(bool open);
   static bool IsVibrateOpen();
   static void SetVibrateOpen(bool open);
+
+  // Repairs edited or damaged flags at start-up: a number saved as text or a real becomes that
+  // integer (so "0" stays off); a value that is no number reads as on, the default, and is saved
+  // so. Any integer is kept. Called by Global::Init.
+  static void RepairSavedValues();
 };
 
 }  // namespace brick::GameSaveData

@@ -135,15 +135,18 @@ bool GameMgr::PlaceLevel(bool useTestLevel, int number) {
     _levelTemplate = useTestLevel ? -1 : number;
     return true;
   }
-  std::string fallback = NumberedLevelPath(0);
-  if (useTestLevel || number != 0) {
-    engine::log::Error("GameMgr: building ", fallback, " instead");
-    if (PlaceTemplate(engine::Resources::LoadTemplate(fallback), fallback)) {
-      _levelTemplate = 0;
+  // Template 0 is the known-good level; should it be broken too, any numbered level that
+  // builds keeps the game playable.
+  for (int fallback = 0; fallback <= levelCount; ++fallback) {
+    if (!useTestLevel && fallback == number) continue;
+    std::string fallbackPath = NumberedLevelPath(fallback);
+    engine::log::Error("GameMgr: building ", fallbackPath, " instead");
+    if (PlaceTemplate(engine::Resources::LoadTemplate(fallbackPath), fallbackPath)) {
+      _levelTemplate = fallback;
       return true;
     }
   }
-  engine::log::Error("GameMgr: ", fallback, " is broken; no level is built");
+  engine::log::Error("GameMgr: no level template builds; no level is built");
   return false;
 }
 

@@ -9,7 +9,8 @@
 //
 // A broken level template (missing, no LevelConfig at its root, fewer than two course points, a
 // missing point, endFlower below 1) is logged with the template and the fault, and template 0 is
-// built instead; when template 0 is broken too, the build logs it and leaves no level.
+// built instead; when template 0 is broken too, the first numbered template that builds; when
+// none builds, the build logs it and leaves no level.
 #pragma once
 
 #include "platform/scene/component.h"
@@ -104,7 +105,7 @@ class GameMgr : public engine::Component {
  private:
   static constexpr int kNoLevel = -2;
 
-  // Places the chosen template as `levelObj`, or template 0 when it is broken; false (logged)
+  // Places the chosen template as `levelObj`, or a fallback when it is broken; false (logged)
   // when no level could be placed.
   bool PlaceLevel(bool useTestLevel, int number);
   // Places `source` and keeps it when its LevelConfig is sound; otherwise logs the fault under

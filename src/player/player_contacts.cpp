@@ -1,4 +1,5 @@
 // The runner's contacts: pickups, hazards, bounce pads, road, and the run onto the finish tower.
+#include "data/number_rules.h"
 #include "data/player_saver.h"
 #include "game/camera_ctrl.h"
 #include "game/game_mgr.h"
@@ -78,7 +79,7 @@ void Player::PickUpBrick(engine::GameObject& brick) {
 
 void Player::PickUpCoin(engine::GameObject& coin) {
   int value = PlayerSaver::GetCoinLevel();
-  PlayerSaver::SetCoin(value + PlayerSaver::GetCoin());
+  PlayerSaver::SetCoin(SaturatedAdd(PlayerSaver::GetCoin(), value));
 
   GameMgr* gm = GameMgr::Instance();
   engine::Camera* camera = engine::Camera::Main(scene());
@@ -148,7 +149,7 @@ void Player::ReachEnd() {
   if (!gm || gm->isOver) return;
   if (!RunToEnd()) return;
   gm->isOver = true;
-  PlayerSaver::SetLevelId(PlayerSaver::GetLevelId() + 1);
+  PlayerSaver::SetLevelId(SaturatedAdd(PlayerSaver::GetLevelId(), 1));
   UIMgr::Instance().Push("BalanceUI");
 }
 

@@ -2,6 +2,7 @@
 
 #include "ads/ad_mgr.h"
 #include "ads/ad_type.h"
+#include "data/number_rules.h"
 #include "data/number_text.h"
 #include "data/player_saver.h"
 #include "game/game_mgr.h"
@@ -52,7 +53,7 @@ void BalanceUI::Start() {
     engine::log::Error("BalanceUI: no run to show the result of");
     return;
   }
-  PlayerSaver::SetScore(PlayerSaver::GetScore() + runner->score);
+  PlayerSaver::SetScore(SaturatedAdd(PlayerSaver::GetScore(), runner->score));
   if (game->isWin)
     ShowWin();
   else
@@ -64,7 +65,7 @@ void BalanceUI::Start() {
 void BalanceUI::ShowWin() {
   GameMgr& game = *GameMgr::Instance();
   _getCoin = game.CalculateBalanceCoin();
-  PlayerSaver::SetCoin(PlayerSaver::GetCoin() + _getCoin);
+  PlayerSaver::SetCoin(SaturatedAdd(PlayerSaver::GetCoin(), _getCoin));
 
   SetText(resultTxt1, "VICTORY");
   SetText(resultTxt2, "VICTORY");
@@ -132,11 +133,12 @@ void BalanceUI::PayTreble() {
   // The delayed payout text would overwrite the total shown below; the HUD is refreshed here.
   _coinStep.Kill();
   int payout = GameMgr::Instance()->CalculateBalanceCoin();
-  PlayerSaver::SetCoin(PlayerSaver::GetCoin() + 3 * payout);
-  SetText(coinTxt, IntText(4 * payout));
+  int treble = SaturatedAdd(payout, SaturatedAdd(payout, payout));
+  PlayerSaver::SetCoin(SaturatedAdd(PlayerSaver::GetCoin(), treble));
+  SetText(coinTxt, IntText(SaturatedAdd(treble, payout)));
   if (GameUI* hud = GameUI::Find()) hud->ShowCoin();
 
-  int awards = PlayerSaver::GetAdBalanceAward() + 1;
+  int awards = SaturatedAdd(PlayerSaver::GetAdBalanceAward(), 1);
   PlayerSaver::SetAdBalanceAward(awards);
   std::string event = "X3AD" + IntText(awards);
   AnalyticsMgr::OnEvent(event, event);

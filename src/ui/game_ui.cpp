@@ -1,5 +1,6 @@
 #include "ui/game_ui.h"
 
+#include "data/number_rules.h"
 #include "data/number_text.h"
 #include "data/player_saver.h"
 #include "game/game_mgr.h"
@@ -41,7 +42,7 @@ void GameUI::ShowCoin() {
 }
 
 void GameUI::UpdateCoin(int count) {
-  ShowCoinCount(std::min(_coinCount + count, PlayerSaver::GetCoin()));
+  ShowCoinCount(std::min(SaturatedAdd(_coinCount, count), PlayerSaver::GetCoin()));
 }
 
 void GameUI::ShowCoinCount(int count) {
@@ -65,7 +66,7 @@ void GameUI::ShowProgress() {
 void GameUI::ShowLevel() {
   int level = PlayerSaver::GetLevelId();
   SetText(curLevel, IntText(level));
-  SetText(nxtLevel, IntText(level + 1));
+  SetText(nxtLevel, IntText(SaturatedAdd(level, 1)));
   ShowCoin();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/global.h"
 #include "data/main_const.h"
+#include "data/number_rules.h"
 #include "data/number_text.h"
 #include "data/player_saver.h"
 #include "game/camera_ctrl.h"
@@ -114,7 +115,7 @@ void StartUI::BuyUpgrade(const Upgrade& upgrade) {
   int coins = PlayerSaver::GetCoin();
   if (coins < price) return;
   PlayerSaver::SetCoin(coins - price);
-  upgrade.set(level + 1);
+  upgrade.set(SaturatedAdd(level, 1));
   ShowUpgrade(upgrade);
   if (GameUI* hud = GameUI::Find()) hud->ShowCoin();
 }

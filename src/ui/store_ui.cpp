@@ -3,11 +3,13 @@
 #include "ads/ad_mgr.h"
 #include "ads/ad_type.h"
 #include "data/global.h"
+#include "data/number_rules.h"
 #include "data/number_text.h"
 #include "data/player_saver.h"
 #include "game/camera_ctrl.h"
 #include "game/game_mgr.h"
 #include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/resources/component_registry.h"
@@ -287,10 +289,15 @@ void StoreUI::CenterItem(engine::ScrollView* scrollRect, engine::RectTransform* 
 void StoreUI::OnCloseClick() {
   PlayClick();
   StoreAnimCtrl* relay = animCtrl.get();
-  if (engine::Animator* animator = relay ? relay->animator.get() : nullptr) {
+  engine::Animator* animator = relay ? relay->animator.get() : nullptr;
+  const engine::AnimatorController* controller = animator ? animator->controller().get() : nullptr;
+  if (controller && controller->FindParameter("Close") >= 0) {
     animator->SetBool("Close", true);
   } else {
-    engine::log::Error("StoreUI.OnCloseClick: no store animator; the store cannot close");
+    // Only the closing animation's end pops the store: without it the player would be stuck.
+    engine::log::Error(
+        "StoreUI.OnCloseClick: the store has no closing animation; it closes at once");
+    if (UIMgr::Instance().HasUI(kName)) UIMgr::Instance().Pop();
   }
   if (CameraCtrl* camera = CameraCtrl::Main(scene())) {
     camera->MoveStoreAway();
@@ -323,7 +330,7 @@ void StoreUI::OnDrawClick() {
   StartDraw(false);
   if (GameUI* hud = OpenScreen<GameUI>(GameUI::kName)) hud->ShowCoin();
   if (StartUI* start = OpenScreen<StartUI>(StartUI::kName)) start->ShowTip();
-  int count = PlayerSaver::GetCoinBuy() + 1;
+  int count = SaturatedAdd(PlayerSaver::GetCoinBuy(), 1);
   PlayerSaver::SetCoinBuy(count);
   if (count % 2 == 0) SendCountEvent("Lucky", count);
 }
@@ -374,7 +381,7 @@ void StoreUI::OnAdClosed() {
 
 void StoreUI::AdRewardStep() {
   StartDraw(false);
-  int count = PlayerSaver::GetAdDraw() + 1;
+  int count = SaturatedAdd(PlayerSaver::GetAdDraw(), 1);
   PlayerSaver::SetAdDraw(count);
   SendCountEvent("ADaward", count);
 }

@@ -369,7 +369,23 @@ TEST(GameMgr, BrokenTemplatesFallBackToTemplateZero) {
   }
 }
 
-TEST(GameMgr, ABrokenTemplateZeroBuildsNothing) {
+TEST(GameMgr, ABrokenTemplateZeroFallsBackToTheFirstNumberedLevelThatBuilds) {
+  LevelFixture world;
+  world.Write("Level/0.json", R"({"components": [{"type": "LevelConfig"}]})");
+  world.Write("Level/1.json", "{");
+  world.WriteCourse(2, {{0, 0, 0}, {0, 0, 10}}, 3);
+  engine::ScopedLogCapture log;
+  ASSERT_NE(world.Start(2), nullptr);
+  GameMgr* mgr = GameMgr::Instance();
+  EXPECT_TRUE(log->Has(LogLevel::Error, "GameMgr: building Level/1 instead"));
+  EXPECT_TRUE(log->Has(LogLevel::Error, "GameMgr: building Level/2 instead"));
+  EXPECT_EQ(mgr->levelTemplate(), 2);
+  EXPECT_EQ(mgr->endPositions.size(), 3u);
+  ASSERT_TRUE(mgr->player);
+  EXPECT_EQ(OpenScreens(), (std::vector<std::string>{"GameUI", "StartUI"}));
+}
+
+TEST(GameMgr, WhenNoTemplateBuildsNothingIsBuilt) {
   LevelFixture world;
   world.Write("Level/0.json", R"({"components": [{"type": "LevelConfig"}]})");
   engine::ScopedLogCapture log;
@@ -378,7 +394,7 @@ TEST(GameMgr, ABrokenTemplateZeroBuildsNothing) {
   EXPECT_TRUE(log->Has(LogLevel::Error,
                        "GameMgr: level template \"Level/0\" is broken: fewer than two course "
                        "points (0)"));
-  EXPECT_TRUE(log->Has(LogLevel::Error, "GameMgr: Level/0 is broken; no level is built"));
+  EXPECT_TRUE(log->Has(LogLevel::Error, "GameMgr: no level template builds; no level is built"));
   EXPECT_FALSE(mgr->levelObj);
   EXPECT_FALSE(mgr->player);
   EXPECT_EQ(mgr->levelTemplate(), -2);

@@ -14,12 +14,12 @@
 namespace engine {
 namespace {
 
-using sqlite::Db;
-using sqlite::Stmt;
-using sqlite::ErrorText;
-using sqlite::Prepare;
 using sqlite::BindText;
 using sqlite::ColumnText;
+using sqlite::Db;
+using sqlite::ErrorText;
+using sqlite::Prepare;
+using sqlite::Stmt;
 
 // Stamped into the file's user_version when the table is created; any other version is a file
 // this build cannot read.
@@ -253,6 +253,15 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
   return target;
 }
 
+// Something that is not a file where the store's file should be (a folder, a socket): no store
+// can ever be made there, so it is moved aside like a damaged file.
+bool StandsInTheWay(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::file_type type = std::filesystem::status(file, ec).type();
+  return type != std::filesystem::file_type::not_found &&
+         type != std::filesystem::file_type::regular && type != std::filesystem::file_type::none;
+}
+
 }  // namespace
 
 const char* PrefKindName(PrefKind kind) {
@@ -320,7 +329,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::CreateInMemory() {
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem::path& file) {
-  OpenResult r = OpenDatabase(file.string());
+  OpenResult r = StandsInTheWay(file) ? Fail(OpenOutcome::Damaged, "it is not a file")
+                                      : OpenDatabase(file.string());
   if (r.outcome == OpenOutcome::Damaged) {
     r.db.reset();  // release the file before renaming it
     std::optional<std::filesystem::path> moved = MoveAside(file);

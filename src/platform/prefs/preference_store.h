@@ -11,11 +11,12 @@
 // - An entry has one kind. Reading it as the other kind returns the caller's default, as does an
 //   integer outside the 32-bit range or a value of any other SQL type written by another tool.
 // - A file whose contents cannot be read (not a database, damaged, or a database that is not a
-//   preference store) is moved aside as "<file>.damaged-N", N the first number not yet used,
-//   together with its "-wal" and "-shm" companions; the error is logged naming both files and an
-//   empty store takes its place. Nothing is ever deleted. A file that cannot be reached at all
-//   (no permission, locked by another process, folder not creatable) is left alone: the error is
-//   logged and the session runs on an in-memory store.
+//   preference store), or anything else in its place (a folder), is moved aside as
+//   "<file>.damaged-N", N the first number not yet used, together with its "-wal" and "-shm"
+//   companions; the error is logged naming both files and an empty store takes its place. Nothing
+//   is ever deleted. A file that cannot be reached at all (no permission, locked by another
+//   process, folder not creatable) is left alone: the error is logged and the session runs on an
+//   in-memory store.
 // - Errors after opening (disk full, I/O) are logged; the getter returns its default and the
 //   setter leaves the entry as it was. No call throws.
 //

@@ -55,6 +55,13 @@ void ErrorReporter::Error(std::string_view message) {
   ErrorAt(Where(), message);
 }
 
+void ErrorReporter::Lost(std::string_view message) {
+  std::string where = Where();
+  std::string line = where.empty() ? std::string(message) : Concat(where, ": ", message);
+  log::Error(line);
+  losses_.push_back(std::move(line));
+}
+
 void ErrorReporter::ErrorAt(std::string_view where, std::string_view message) {
   std::string line = where.empty() ? std::string(message) : Concat(where, ": ", message);
   log::Error(line);

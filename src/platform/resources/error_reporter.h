@@ -51,6 +51,10 @@ class ErrorReporter {
 
   // Logs and keeps `message`, prefixed with the current place.
   void Error(std::string_view message);
+  // Logs and keeps `message` as a loss, prefixed with the current place: a file this one refers
+  // to failed to load and was left out (see Resources::SetBrokenReferences). A loss is logged
+  // at error level like an error but does not fail the load that met it.
+  void Lost(std::string_view message);
   // The same, at a place saved earlier with Where() (errors found after the scopes ended).
   void ErrorAt(std::string_view where, std::string_view message);
   // The current place as it prefixes error lines ("Level/3.json: /Path/P0: LevelConfig"),
@@ -59,16 +63,20 @@ class ErrorReporter {
   // The file of the current place, as given to File(); empty outside any file.
   const std::string& file() const { return file_; }
 
-  // Every error line reported so far, in order.
+  // Every error line reported so far, in order; losses are not among them.
   const std::vector<std::string>& errors() const { return errors_; }
   size_t errorCount() const { return errors_.size(); }
-  bool ok() const { return errors_.empty(); }
+  // Every loss reported so far, in order.
+  const std::vector<std::string>& losses() const { return losses_; }
+  // Nothing was wrong: no error and no loss.
+  bool ok() const { return errors_.empty() && losses_.empty(); }
 
  private:
   std::string file_;
   std::string node_;
   std::string field_;
   std::vector<std::string> errors_;
+  std::vector<std::string> losses_;
 };
 
 }  // namespace engine

@@ -13,7 +13,8 @@
 //   Ref<GameObject> (a node path), Ref<T> for a component type T (a node path; the first
 //     component of type T on that node), TemplateRef (a resource path, loaded with the
 //     template), std::shared_ptr<const A> for an asset type A with an AssetLoader<A>
-//     (a resource path); null leaves any of these empty;
+//     (a resource path); null leaves any of these empty, and so does a broken file when the
+//     game leaves broken references out (Resources::SetBrokenReferences);
 //   std::vector<X> of any of these (a JSON array).
 // Specialise FieldCodec for another value type to make it settable from templates.
 #pragma once
@@ -197,7 +198,8 @@ struct FieldCodec<TemplateRef> : CopyCodec<TemplateRef> {
   static bool Read(const nlohmann::json& value, TemplateRef& out, FieldReader& reader) {
     if (value.is_null()) return true;
     if (!value.is_string()) return ReportExpected(reader, "a template path", value);
-    out = Resources::LoadTemplate(value.get<std::string>(), reader.errors());
+    out = Resources::LoadReferencedTemplate(value.get<std::string>(), reader.errors());
+    if (!out) return Resources::brokenReferences() == BrokenReferences::LeaveOut;
     return out != nullptr;
   }
 };
@@ -208,8 +210,8 @@ struct FieldCodec<std::shared_ptr<const A>> : CopyCodec<std::shared_ptr<const A>
                    FieldReader& reader) {
     if (value.is_null()) return true;
     if (!value.is_string()) return ReportExpected(reader, "an asset path", value);
-    out = Resources::LoadAsset<A>(value.get<std::string>(), reader.errors());
-    return out != nullptr;
+    out = Resources::LoadReferencedAsset<A>(value.get<std::string>(), reader.errors());
+    return out || Resources::brokenReferences() == BrokenReferences::LeaveOut;
   }
 };
 

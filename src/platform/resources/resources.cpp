@@ -22,6 +22,7 @@ struct ResourceState {
   std::vector<void (*)()> assetCacheClearers;
   // Templates being read, outermost first: a path met again is a cycle.
   std::vector<std::string> loading;
+  BrokenReferences brokenReferences = BrokenReferences::FailTheLoad;
 };
 
 ResourceState& State() {
@@ -148,6 +149,27 @@ void Resources::ClearCache() {
   ResourceState& state = State();
   state.templates.clear();
   for (auto clear : state.assetCacheClearers) clear();
+}
+
+void Resources::SetBrokenReferences(BrokenReferences policy) {
+  State().brokenReferences = policy;
+}
+
+BrokenReferences Resources::brokenReferences() {
+  return State().brokenReferences;
+}
+
+TemplateRef Resources::LoadReferencedTemplate(std::string_view path, ErrorReporter& errors) {
+  if (brokenReferences() == BrokenReferences::FailTheLoad) return LoadTemplate(path, errors);
+  ErrorReporter own;
+  TemplateRef loaded = LoadTemplate(path, own);
+  if (!loaded) ReportLoss("template", path, errors);
+  return loaded;
+}
+
+void Resources::ReportLoss(std::string_view kind, std::string_view path, ErrorReporter& errors) {
+  errors.Lost(
+      Concat(kind, " \"", path, "\" failed to load (", FileOf(path), ", errors above); left out"));
 }
 
 void Resources::AddCacheClearer(void (*clear)()) {

@@ -10,6 +10,13 @@
 // valid as long as the caller holds them, even after ClearCache(). Loading runs on the main
 // thread only.
 //
+// A file may refer to others (a nested template, a template field, an asset field). By default a
+// reference that fails to load fails the file that holds it, so that designers' tools and tests
+// see every broken file at once. The shipped game instead leaves such a reference out
+// (SetBrokenReferences(BrokenReferences::LeaveOut)): the field stays empty, a nested node stays
+// a bare node with its own keys, and one error line names the holder and the broken file. A
+// damaged file then costs only what uses it, and the game can keep running.
+//
 // Other modules add asset types (meshes, materials, sprites, clips...) by specialising
 // AssetLoader<T>; a component field of type std::shared_ptr<const T> is then filled from a
 // resource path in templates. See docs/templates.md.
@@ -46,6 +53,12 @@ using TemplateRef = std::shared_ptr<const Template>;
 template <class T>
 struct AssetLoader {};
 
+// What a reference to a file that fails to load does to the file that holds it.
+enum class BrokenReferences {
+  FailTheLoad,  // the holder fails too (the default)
+  LeaveOut,     // the reference is left empty and reported as a loss (ErrorReporter::Lost)
+};
+
 template <class T>
 concept LoadableAsset = requires(const nlohmann::json& data, ErrorReporter& errors) {
   { AssetLoader<T>::Load(data, errors) } -> std::convertible_to<std::shared_ptr<const T>>;
@@ -79,6 +92,20 @@ class Resources {
   // Forgets every cached template and asset, so the next load reads the files again.
   static void ClearCache();
 
+  // What a broken reference does (see the top of this file); FailTheLoad until set. A file
+  // loaded with a reference left out is cached like any other: fixing the broken file takes a
+  // ClearCache() to be seen by its holders.
+  static void SetBrokenReferences(BrokenReferences policy);
+  static BrokenReferences brokenReferences();
+
+  // For loaders of files that refer to others: the template or asset that `path` names, loaded
+  // under the broken-reference policy. With FailTheLoad it is LoadTemplate / LoadAsset on
+  // `errors`; with LeaveOut the referenced file's own errors are logged but not added to
+  // `errors`, and a failure is reported as one loss at the current place. Null on failure.
+  static TemplateRef LoadReferencedTemplate(std::string_view path, ErrorReporter& errors);
+  template <LoadableAsset T>
+  static std::shared_ptr<const T> LoadReferencedAsset(std::string_view path, ErrorReporter& errors);
+
   // For loaders of other file kinds (the main scene): the text of the file of resource
   // `path`, or nothing after reporting a refused path or a missing file at the current place.
   static std::optional<std::string> ReadFile(std::string_view path, ErrorReporter& errors);
@@ -91,6 +118,7 @@ class Resources {
   template <class T>
   static std::map<std::string, std::shared_ptr<const T>, std::less<>>& AssetCache();
   static void AddCacheClearer(void (*clear)());
+  static void ReportLoss(std::string_view kind, std::string_view path, ErrorReporter& errors);
 };
 
 template <class T>
@@ -126,6 +154,16 @@ std::shared_ptr<const T> Resources::LoadAsset(std::string_view path, ErrorReport
     return nullptr;
   }
   cache.emplace(std::string(path), asset);
+  return asset;
+}
+
+template <LoadableAsset T>
+std::shared_ptr<const T> Resources::LoadReferencedAsset(std::string_view path,
+                                                        ErrorReporter& errors) {
+  if (brokenReferences() == BrokenReferences::FailTheLoad) return LoadAsset<T>(path, errors);
+  ErrorReporter own;
+  std::shared_ptr<const T> asset = LoadAsset<T>(path, own);
+  if (!asset) ReportLoss("asset", path, errors);
   return asset;
 }
 

@@ -76,33 +76,38 @@ void TemplateBuilder::ReadNode(const json& node, int parent, std::string_view de
     if (!IsNodeKey(key)) errors_.Error(Concat("unknown key \"", key, "\""));
 
   int index = static_cast<int>(nodes_.size());
+  bool copied = false;
   if (nested) {
-    AddNested(*nested, parent);
+    copied = AddNested(*nested, parent);
   } else {
     TemplateNode& added = nodes_.emplace_back();
     added.name = defaultName;
     added.parent = parent;
   }
-  ReadNodeKeys(node, index, nested != nullptr);
+  // A nested template left out has no root components for "set" to reach; its loss says why.
+  bool leftOut = nested && !copied && nested->is_string() &&
+                 Resources::brokenReferences() == BrokenReferences::LeaveOut;
+  ReadNodeKeys(node, index, nested != nullptr, !leftOut);
 }
 
-void TemplateBuilder::AddNested(const json& templatePath, int parent) {
+bool TemplateBuilder::AddNested(const json& templatePath, int parent) {
   int index = static_cast<int>(nodes_.size());
   TemplateRef nested;
   {
     auto scope = errors_.Field("template");
     if (templatePath.is_string()) {
-      nested = Resources::LoadTemplate(templatePath.get<std::string>(), errors_);
+      nested = Resources::LoadReferencedTemplate(templatePath.get<std::string>(), errors_);
     } else {
       ReportExpected(*this, "a template path", templatePath);
     }
   }
   if (!nested) {
-    // A stand-in keeps the rest of the node checkable; the load fails anyway.
+    // A stand-in keeps the rest of the node checkable; the load fails unless the broken
+    // template was left out, and then the stand-in is the node.
     TemplateNode& standIn = nodes_.emplace_back();
     standIn.name = kDefaultChildName;
     standIn.parent = parent;
-    return;
+    return false;
   }
   for (const TemplateNode& source : nested->nodes()) {
     TemplateNode& copy = nodes_.emplace_back(source);
@@ -110,9 +115,10 @@ void TemplateBuilder::AddNested(const json& templatePath, int parent) {
     for (TemplateComponent& component : copy.components)
       for (TemplateValue& value : component.values) value.base += index;
   }
+  return true;
 }
 
-void TemplateBuilder::ReadNodeKeys(const json& node, int index, bool nested) {
+void TemplateBuilder::ReadNodeKeys(const json& node, int index, bool nested, bool readSet) {
   if (const json* value = Find(node, "name")) {
     auto scope = errors_.Field("name");
     std::string name;
@@ -164,7 +170,7 @@ void TemplateBuilder::ReadNodeKeys(const json& node, int index, bool nested) {
     auto scope = errors_.Field("scale");
     FieldCodec<glm::vec3>::Read(*value, nodes_[index].scale, *this);
   }
-  if (const json* value = Find(node, "set")) {
+  if (const json* value = Find(node, "set"); value && readSet) {
     if (nested) {
       ReadSet(*value, index);
     } else {

@@ -52,8 +52,11 @@ class TemplateBuilder final : public FieldReader {
 
   void ReadNode(const nlohmann::json& node, int parent, std::string_view defaultName);
   // Appends a copy of the nested template's nodes (or a stand-in if it fails to load).
-  void AddNested(const nlohmann::json& templatePath, int parent);
-  void ReadNodeKeys(const nlohmann::json& node, int index, bool nested);
+  // Copies the nested template's nodes under `parent`, or adds a bare stand-in node when it
+  // does not load; true when copied.
+  bool AddNested(const nlohmann::json& templatePath, int parent);
+  // `readSet` false skips the node's "set" (its nested template was left out).
+  void ReadNodeKeys(const nlohmann::json& node, int index, bool nested, bool readSet);
   void ReadSet(const nlohmann::json& set, int index);
   void ReadComponent(const nlohmann::json& component, int index);
   void ReadComponentKeys(const nlohmann::json& keys, TemplateComponent& component);

@@ -285,18 +285,33 @@ TEST(PreferenceStore, EmptyFileIsAFreshStoreNotDamage) {
   EXPECT_FALSE(fs::exists(dir.path() / "prefs.db.damaged-1"));
 }
 
-TEST(PreferenceStore, UnreachableFileIsLeftAloneAndTheSessionRunsInMemory) {
+TEST(PreferenceStore, AFolderInPlaceOfTheFileIsMovedAsideWithWhatItHolds) {
   TempFolder dir;
-  fs::create_directory(dir.path() / "prefs.db");  // a folder where the file should be
+  fs::create_directory(dir.path() / "prefs.db");
+  WriteBytes(dir.path() / "prefs.db" / "note", "kept");
   ScopedLogCapture capture;
   auto store = PreferenceStore::OpenInFolder(dir.path());
+  EXPECT_EQ(store->file(), dir.path() / "prefs.db");
+  EXPECT_EQ(capture->Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(capture->Contains("it is not a file"));
+  EXPECT_TRUE(capture->Contains((dir.path() / "prefs.db.damaged-1").string()));
+  EXPECT_EQ(ReadBytes(dir.path() / "prefs.db.damaged-1" / "note"), "kept");
+  store->SetInt("Coin", 4);
+  store.reset();
+  EXPECT_EQ(PreferenceStore::OpenInFolder(dir.path())->GetInt("Coin", 0), 4);
+}
+
+TEST(PreferenceStore, UnreachableFolderIsLeftAloneAndTheSessionRunsInMemory) {
+  TempFolder dir;
+  WriteBytes(dir.path() / "data", "a file where the data folder should be");
+  ScopedLogCapture capture;
+  auto store = PreferenceStore::OpenInFolder(dir.path() / "data");
   EXPECT_TRUE(store->file().empty());
-  EXPECT_TRUE(capture->Contains((dir.path() / "prefs.db").string()));
+  EXPECT_TRUE(capture->Contains((dir.path() / "data").string()));
   EXPECT_EQ(capture->Count(LogLevel::Error), 1u);
   store->SetInt("Coin", 4);
   EXPECT_EQ(store->GetInt("Coin", 0), 4);
-  EXPECT_TRUE(fs::is_directory(dir.path() / "prefs.db"));
-  EXPECT_FALSE(fs::exists(dir.path() / "prefs.db.damaged-1"));
+  EXPECT_EQ(ReadBytes(dir.path() / "data"), "a file where the data folder should be");
 }
 
 TEST(DataFolder, FollowsXdgThenHomeAndAnExplicitFolderWins) {
