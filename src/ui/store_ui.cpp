@@ -11,6 +11,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/log/log.h"
+#include "platform/prefs/prefs.h"
 #include "platform/random/random.h"
 #include "platform/resources/component_registry.h"
 #include "platform/scene/game_object.h"
@@ -326,8 +327,13 @@ void StoreUI::OnDrawClick() {
     engine::log::Warning(NothingLeftWarning(page.kind));
     return;
   }
-  PlayerSaver::SetCoin(coins - price);
-  StartDraw(false);
+  {
+    // The price and the prize are saved together: a draw cut short (the game killed between
+    // the saves) must not take the coins without giving the prize.
+    engine::PreferenceStore::Group draw(engine::Prefs::Current());
+    PlayerSaver::SetCoin(coins - price);
+    StartDraw(false);
+  }
   if (GameUI* hud = OpenScreen<GameUI>(GameUI::kName)) hud->ShowCoin();
   if (StartUI* start = OpenScreen<StartUI>(StartUI::kName)) start->ShowTip();
   int count = SaturatedAdd(PlayerSaver::GetCoinBuy(), 1);

@@ -281,6 +281,7 @@ struct PreferenceStore::Impl {
   Db db;
   std::filesystem::path file;
   Stmt get, upsert, has, erase, eraseAll, list;
+  int groupDepth = 0;  // open Groups; the transaction is open while it is above 0
 
   Impl(Db database, std::filesystem::path path) : db(std::move(database)), file(std::move(path)) {
     if (!PrepareAll()) {
@@ -310,12 +311,32 @@ struct PreferenceStore::Impl {
     }
   }
 
+  // Runs a transaction statement of a Group; false after logging a failure.
+  bool RunGroupStatement(const char* sql) {
+    if (sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    log::Error("Preference store could not run \"", sql,
+               "\" for saves made together: ", ErrorText(db.get()));
+    return false;
+  }
+
   void LogReadError(std::string_view key) const {
     log::Error("Preference store could not read \"", key, "\": ", ErrorText(db.get()));
   }
 };
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+PreferenceStore::Group::Group(PreferenceStore& store) : store_(store) {
+  Impl& impl = *store_.impl_;
+  // Without the transaction each save still commits on its own: the saves are kept one by one.
+  if (impl.groupDepth++ == 0 && impl.Prepared()) impl.RunGroupStatement("BEGIN IMMEDIATE");
+}
+
+PreferenceStore::Group::~Group() {
+  Impl& impl = *store_.impl_;
+  if (--impl.groupDepth != 0 || sqlite3_get_autocommit(impl.db.get()) != 0) return;
+  if (!impl.RunGroupStatement("COMMIT")) impl.RunGroupStatement("ROLLBACK");
+}
 PreferenceStore::~PreferenceStore() = default;
 
 std::unique_ptr<PreferenceStore> PreferenceStore::CreateInMemory() {

@@ -84,6 +84,20 @@ class PreferenceStore {
   // reference lives as long as the store.
   const std::filesystem::path& file() const;
 
+  // Saves that belong together: every Set/Delete made while a Group lives is one transaction,
+  // committed when the outermost Group ends, so a crash keeps either all of them or none. Reads
+  // inside the group see its saves. Groups nest. A group must end before its store does.
+  class Group {
+   public:
+    explicit Group(PreferenceStore& store);
+    ~Group();
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+   private:
+    PreferenceStore& store_;
+  };
+
  private:
   struct Impl;
   explicit PreferenceStore(std::unique_ptr<Impl> impl);

@@ -166,6 +166,29 @@ TEST(PreferenceStore, EverySetIsCommittedBeforeItReturns) {
   EXPECT_TRUE(fs::exists(dir.path() / "prefs.db-wal"));  // commits go to the write-ahead log
 }
 
+TEST(PreferenceStore, SavesOfAGroupAreCommittedTogetherWhenTheOutermostGroupEnds) {
+  TempFolder dir;
+  auto writer = PreferenceStore::OpenInFolder(dir.path());
+  auto reader = PreferenceStore::OpenInFolder(dir.path());
+  writer->SetInt("Coin", 500);
+  {
+    PreferenceStore::Group draw(*writer);
+    writer->SetInt("Coin", 200);
+    {
+      PreferenceStore::Group inner(*writer);
+      writer->SetString("Skins", "0|3");
+    }
+    // The inner group's end commits nothing: another connection still sees the old state.
+    EXPECT_EQ(writer->GetInt("Coin", 0), 200);
+    EXPECT_EQ(reader->GetInt("Coin", 0), 500);
+    EXPECT_FALSE(reader->HasKey("Skins"));
+  }
+  EXPECT_EQ(reader->GetInt("Coin", 0), 200);
+  EXPECT_EQ(reader->GetString("Skins", ""), "0|3");
+  writer->SetInt("Coin", 100);  // after the group, each save commits on its own again
+  EXPECT_EQ(reader->GetInt("Coin", 0), 100);
+}
+
 TEST(PreferenceStore, StoredIntegerBeyond32BitsReadsAsTheDefault) {
   TempFolder dir;
   { PreferenceStore::OpenInFolder(dir.path())->SetInt("Coin", 5); }
