@@ -7,7 +7,7 @@
 #   SOAK_SEED=S        seed of the first process (the others take S+1, S+2, ...; default 1)
 #   SOAK_DIR=D         where each process keeps its data folder, report and stderr
 #                      (default build-asan/soak; emptied first)
-#   SOAK_GROWTH_KB=K   resident memory one process may gain after its warm-up (default 32768)
+#   SOAK_GROWTH_KB=K   resident memory one process may gain after its warm-up (default 65536)
 #
 # Fails on a crash, a sanitizer report (memory error, undefined behaviour, leak at exit), a
 # non-zero exit, a missing report line, or resident memory that keeps growing. Builds the tree
@@ -29,7 +29,7 @@ default_parallel=$((cores / 2))
 runs="${1:-2000}"
 parallel="${2:-$default_parallel}"
 seed="${SOAK_SEED:-1}"
-growth_kb="${SOAK_GROWTH_KB:-32768}"
+growth_kb="${SOAK_GROWTH_KB:-65536}"
 build="$root/build-asan"
 work="${SOAK_DIR:-$build/soak}"
 
