@@ -18,8 +18,12 @@
 # quarantine small (16 MB: a use after free is still caught for the next 16 MB of frees, more
 # than a frame allocates) so that it fills within the first run, and then judges growth only
 # after a warm-up of a quarter of each process's runs (at least 2), when the levels, skins and
-# caches have all been met once. What ASan itself keeps growing (the allocation stack traces it
-# records, new ones as play reaches new code paths) is why the allowance is not zero.
+# caches have all been met once. ASan's allocator keeps freed memory by block size and does not
+# hand it back, so its resident size is a high-water mark that still creeps up as the random
+# player meets rarer, longer runs (10 to 30 MB over the 188 runs after a 62-run warm-up):
+# hence the allowance. Memory lost at exit is LeakSanitizer's to report; the allowance catches
+# memory that stays reachable and keeps growing, over a long soak (64 MB over 188 runs is some
+# 350 kB a run; the short CI soak is too short for that and relies on LeakSanitizer).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cores="$(nproc 2>/dev/null || echo 2)"
