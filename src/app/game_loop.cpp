@@ -66,6 +66,7 @@ std::unique_ptr<autoplay::AutoplayBot> BotFor(const Options& options) {
   autoplay::BotSettings settings;
   settings.watchAds = options.ads;
   settings.visitStore = options.store;
+  if (options.randomPlay) settings.randomPlay = options.seed;
   return std::make_unique<autoplay::AutoplayBot>(settings);
 }
 

@@ -34,6 +34,8 @@ int RunAutoplay(const brick::app::Options& opt) {
   autoplay.watchAds = opt.ads;
   autoplay.visitStore = opt.store;
   autoplay.reportMemory = opt.memory;
+  autoplay.runs = static_cast<int>(opt.runs);
+  if (opt.randomPlay) autoplay.randomPlay = opt.seed;
   autoplay.step = brick::app::StepWithoutSound;
   return brick::autoplay::RunAutoplay(*session, autoplay, std::cout, std::cerr);
 }

@@ -10,7 +10,7 @@ namespace brick::app {
 const char* const kUsage =
     "Usage: brickrun [options]\n"
     "       brickrun tables economy\n"
-    "       brickrun prefs list|get KEY|set KEY VALUE|reset [--data-dir D]\n"
+    "       brickrun prefs list|get KEY|set KEY VALUE|reset|hash [--data-dir D]\n"
     "       brickrun analytics [--json] [--data-dir D]\n"
     "       brickrun inspect level L [--data-dir D]\n"
     "       brickrun drill saves [COUNT] [--seed S] [--data-dir D]\n"
@@ -39,10 +39,15 @@ const char* const kUsage =
     "  --autoplay          let the bot play (headless: one line per run; also in a window\n"
     "                      and for --screenshot)\n"
     "  --levels N          levels the bot wins before it stops (default 1)\n"
-    "  --seed S            seed of the game's random draws and ad outcomes (default 1)\n"
+    "  --seed S            seed of the game's random draws and ad outcomes, and of the\n"
+    "                      random player's choices (default 1)\n"
     "  --ads               the bot takes the result screen's advertisement\n"
     "  --store             the bot opens the store before each run, draws when it can\n"
     "                      afford it, and closes it again\n"
+    "  --random-play       the bot plays at random, as a careless player: holds and lets go\n"
+    "                      blindly at times, takes advertisements or not, visits the store\n"
+    "                      and the settings; its choices come from --seed\n"
+    "  --runs N            the bot plays N runs, won or lost, instead of --levels levels\n"
     "  --memory            each autoplay line also tells the resident memory (kB)\n"
     "  --startup-time      after the first frame of a headless run, a window or a\n"
     "                      screenshot, print how long after the process started it ended\n"
@@ -107,7 +112,9 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.memory = true;
     } else if (a == "--startup-time") {
       opt.startupTime = true;
-    } else if (a == "--levels" || a == "--seed") {
+    } else if (a == "--random-play") {
+      opt.randomPlay = true;
+    } else if (a == "--levels" || a == "--seed" || a == "--runs") {
       if (!value(v) || !ParseNumber(a, v, n)) return false;
       if (n < 0 || n != std::floor(n) || n > 1e9) {
         std::fprintf(stderr, "brickrun: %s expects a whole number from 0, got '%s'\n", argv[i - 1],
@@ -116,6 +123,8 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       }
       if (a == "--levels") {
         opt.levels = static_cast<long>(n);
+      } else if (a == "--runs") {
+        opt.runs = static_cast<long>(n);
       } else {
         opt.seed = static_cast<uint64_t>(n);
       }

@@ -37,6 +37,10 @@ struct Options {
   bool memory = false;  // --memory: each autoplay line tells the resident memory
   // --startup-time: say when the first frame ended, counted from the process's start.
   bool startupTime = false;
+  // --random-play: the bot plays as a careless player, its choices drawn from --seed; --runs N
+  // plays N runs whatever their results, instead of winning --levels levels.
+  bool randomPlay = false;
+  long runs = 0;
   // A sky material shown behind a scene that sets none (screenshots of bare scenes).
   std::string sky;
   // Output file of the preview and thumbnail tools.

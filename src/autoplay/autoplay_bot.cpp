@@ -1,12 +1,15 @@
 #include "autoplay/autoplay_bot.h"
 
+#include "ads/ad_overlay_screen.h"
 #include "data/global.h"
 #include "data/main_const.h"
 #include "data/player_saver.h"
+#include "data/setting_saver.h"
 #include "game/game_mgr.h"
 #include "game/game_session.h"
 #include "game/level_config.h"
 #include "player/player.h"
+#include "ui/store_ui.h"
 #include "ui/ui_mgr.h"
 
 #include "platform/log/log.h"
@@ -23,6 +26,7 @@ namespace brick::autoplay {
 namespace {
 
 using GameSaveData::PlayerSaver;
+using GameSaveData::SettingSaver;
 
 // The tappable button bound to `handler` on an open screen, or null.
 engine::Button* ButtonFor(engine::Scene& scene, std::string_view handler) {
@@ -41,9 +45,36 @@ glm::vec2 ScreenCentre(const engine::Button& button) {
   return {p.x, p.y};
 }
 
+// The close button of the advertisement overlay, once it shows.
+engine::Button* AdCloseButton(engine::Scene& scene) {
+  for (AdOverlayScreen* screen : scene.FindObjectsOfType<AdOverlayScreen>()) {
+    engine::Button* b = screen->closeButton.get();
+    if (b && b->interactable && b->isActiveAndEnabled()) return b;
+  }
+  return nullptr;
+}
+
+// The tab of the store page not shown now.
+engine::Button* OtherStoreTab(engine::Scene& scene) {
+  for (StoreUI* store : scene.FindObjectsOfType<StoreUI>()) {
+    const size_t other = store->pageCheck() == 0 ? 1 : 0;
+    if (other >= store->pageUnCheckBtns.size()) continue;
+    engine::Button* b = store->pageUnCheckBtns[other].get();
+    if (b && b->interactable && b->isActiveAndEnabled()) return b;
+  }
+  return nullptr;
+}
+
+int OwnedItems() {
+  const Global& owned = Global::Instance();
+  return owned.OwnSkinCount() + owned.OwnBrickCount();
+}
+
 }  // namespace
 
-AutoplayBot::AutoplayBot(BotSettings settings) : settings_(std::move(settings)) {}
+AutoplayBot::AutoplayBot(BotSettings settings) : settings_(std::move(settings)) {
+  if (settings_.randomPlay) random_.emplace(*settings_.randomPlay, settings_.randomOdds);
+}
 
 std::optional<RunRecord> AutoplayBot::Act(GameSession& session, float dt) {
   engine::Scene& scene = session.scene();
@@ -52,10 +83,11 @@ std::optional<RunRecord> AutoplayBot::Act(GameSession& session, float dt) {
     tapping_.reset();
     return std::nullopt;
   }
-  if (session.ads().overlay().open()) {  // the advertisement runs itself out
-    Release(scene);
+  if (session.ads().overlay().open()) {
+    WatchAd(scene, dt);
     return std::nullopt;
   }
+  adWatch_.reset();
   GameMgr* gm = GameMgr::Instance();
   engine::GameObject* level = gm ? gm->levelObj.get() : nullptr;
   if (!level || !gm->player) {
@@ -85,7 +117,7 @@ std::optional<RunRecord> AutoplayBot::Act(GameSession& session, float dt) {
       Release(scene);
       waited_ += dt;
       if (waited_ < settings_.lookSeconds) break;
-      if (!VisitStore(scene)) StartRun(scene);
+      if (!VisitStore(scene) && !VisitSettings(scene)) StartRun(scene);
       break;
     case Phase::Running:
       if (gm->isOver) {
@@ -114,7 +146,14 @@ void AutoplayBot::BeginLevel(engine::GameObject& level) {
   phase_ = Phase::Ready;
   waited_ = 0.0;
   run_ = RunRecord{};
-  storeVisit_ = settings_.visitStore ? StoreVisit::Due : StoreVisit::Done;
+  if (random_) {
+    storeVisit_ = random_->Chance(random_->odds().storeVisit) ? Visit::Due : Visit::Done;
+    settingsVisit_ = random_->Chance(random_->odds().settingsVisit) ? Visit::Due : Visit::Done;
+    random_->BeginRun();
+  } else {
+    storeVisit_ = settings_.visitStore ? Visit::Due : Visit::Done;
+    settingsVisit_ = Visit::Done;
+  }
   run_.level = PlayerSaver::GetLevelId();
   run_.levelTemplate = gm->levelTemplate();
   if (const LevelConfig* config = gm->levelConfig.get()) run_.endFlower = config->endFlower;
@@ -122,44 +161,133 @@ void AutoplayBot::BeginLevel(engine::GameObject& level) {
 
 bool AutoplayBot::VisitStore(engine::Scene& scene) {
   // Each step taps one button, then looks at the screen again before the next.
-  auto tap = [&](std::string_view handler, StoreVisit next) {
-    if (engine::Button* button = ButtonFor(scene, handler)) Tap(scene, ScreenCentre(*button));
+  auto tap = [&](std::string_view handler, Visit next) {
+    TapButton(scene, handler);
     storeVisit_ = next;
-    waited_ = 0.0;
   };
   switch (storeVisit_) {
-    case StoreVisit::Due:
+    case Visit::Due:
       if (!ButtonFor(scene, "OnStoreClick")) {
-        storeVisit_ = StoreVisit::Done;
+        storeVisit_ = Visit::Done;
         return false;
       }
-      tap("OnStoreClick", StoreVisit::Opened);
+      ownedAtStoreOpen_ = OwnedItems();
+      if (random_) tapsLeft_ = random_->Count(random_->odds().storeTapsAtMost);
+      tap("OnStoreClick", Visit::Opened);
       return true;
-    case StoreVisit::Opened: {
+    case Visit::Opened: {
+      if (random_) {
+        TapInStore(scene);
+        return true;
+      }
       // The skin page opens first; a draw there costs the price of the owned skins' count.
       const Global& owned = Global::Instance();
       bool affordable = owned.OwnSkinCount() < MainConst::SkinTotalCount &&
                         PlayerSaver::GetCoin() >= Global::DrawCoinTake(owned.OwnSkinCount());
       if (affordable) {
-        tap("OnDrawClick", StoreVisit::Drawn);
+        tap("OnDrawClick", Visit::Drawn);
       } else {
-        tap("OnCloseClick", StoreVisit::Closing);
+        tap("OnCloseClick", Visit::Closing);
       }
       return true;
     }
-    case StoreVisit::Drawn:
-      tap("OnCloseClick", StoreVisit::Closing);
+    case Visit::Drawn:
+      tap("OnCloseClick", Visit::Closing);
       return true;
-    case StoreVisit::Closing:
+    case Visit::Closing:
       // The store leaves only when its closing animation ends.
       if (UIMgr::Instance().HasUI("StoreUI")) return true;
-      storeVisit_ = StoreVisit::Done;
+      run_.storeDraws += OwnedItems() - ownedAtStoreOpen_;
+      storeVisit_ = Visit::Done;
       waited_ = 0.0;
       return true;
-    case StoreVisit::Done:
+    case Visit::Done:
       return false;
   }
   return false;
+}
+
+void AutoplayBot::TapInStore(engine::Scene& scene) {
+  switch (random_->PickStoreTap(tapsLeft_--)) {
+    case StoreTap::Draw:
+      // Pressed whether or not the coins cover it, as a careless player does; the store
+      // refuses a draw it cannot sell.
+      TapButton(scene, "OnDrawClick");
+      break;
+    case StoreTap::AdDraw:
+      TapButton(scene, "OnAdClick");
+      break;
+    case StoreTap::TurnPage:
+      if (engine::Button* tab = OtherStoreTab(scene)) Tap(scene, ScreenCentre(*tab));
+      waited_ = 0.0;
+      break;
+    case StoreTap::Close:
+      TapButton(scene, "OnCloseClick");
+      storeVisit_ = Visit::Closing;
+      break;
+  }
+}
+
+bool AutoplayBot::VisitSettings(engine::Scene& scene) {
+  switch (settingsVisit_) {
+    case Visit::Due:
+      if (!TapButton(scene, "OnSettingClick")) {
+        settingsVisit_ = Visit::Done;
+        return false;
+      }
+      tapsLeft_ = random_->Count(random_->odds().switchTapsAtMost);
+      soundSeen_ = SettingSaver::IsAudioOpen();
+      vibrationSeen_ = SettingSaver::IsVibrateOpen();
+      settingsVisit_ = Visit::Opened;
+      return true;
+    case Visit::Opened:
+      CountSettingChanges();
+      TapInSettings(scene);
+      return true;
+    case Visit::Closing:
+      if (UIMgr::Instance().HasUI("SettingUI")) return true;
+      settingsVisit_ = Visit::Done;
+      waited_ = 0.0;
+      return true;
+    case Visit::Drawn:
+    case Visit::Done:
+      return false;
+  }
+  return false;
+}
+
+void AutoplayBot::TapInSettings(engine::Scene& scene) {
+  if (tapsLeft_-- <= 0) {
+    TapButton(scene, "OnCloseUI");
+    settingsVisit_ = Visit::Closing;
+    return;
+  }
+  // Each switch shows one of its two buttons: the one that turns it off while it is on.
+  const bool sound = random_->PickSwitch() == 0;
+  const char* on = sound ? "OnAudioOpenClick" : "OnVibrateOpenClick";
+  const char* off = sound ? "OnAudioCloseClick" : "OnVibrateCloseClick";
+  if (!TapButton(scene, on)) TapButton(scene, off);
+}
+
+void AutoplayBot::CountSettingChanges() {
+  // What the switches show now against what they showed before the last tap.
+  const bool sound = SettingSaver::IsAudioOpen();
+  const bool vibration = SettingSaver::IsVibrateOpen();
+  run_.settingChanges += (sound != soundSeen_ ? 1 : 0) + (vibration != vibrationSeen_ ? 1 : 0);
+  soundSeen_ = sound;
+  vibrationSeen_ = vibration;
+}
+
+void AutoplayBot::WatchAd(engine::Scene& scene, float dt) {
+  Release(scene);
+  if (!random_) return;  // the advertisement runs itself out
+  if (!adWatch_) adWatch_ = AdWatch{0.0, random_->AdCloseTime()};
+  adWatch_->seconds += dt;
+  if (adWatch_->closeAt < 0.0f || adWatch_->seconds < adWatch_->closeAt) return;
+  if (engine::Button* close = AdCloseButton(scene)) {
+    Tap(scene, ScreenCentre(*close));
+    adWatch_->closeAt = -1.0f;  // pressed once
+  }
 }
 
 void AutoplayBot::StartRun(engine::Scene& scene) {
@@ -184,11 +312,16 @@ void AutoplayBot::Run(engine::Scene& scene, float dt) {
     GameMgr::Instance()->CreateGame();
     return;
   }
-  std::optional<Sight> sight = LookAtCourse(scene, settings_.eye);
-  bool hold = sight && settings_.policy.Decide(*sight).hold;
+  bool hold = WantsHold(scene, dt);
   glm::ivec2 screen = scene.screenSize();
   pointer_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
   scene.input().SetPointer(hold, pointer_);
+}
+
+bool AutoplayBot::WantsHold(engine::Scene& scene, float dt) {
+  if (random_ && !random_->Watches(dt)) return random_->BlindHold();
+  std::optional<Sight> sight = LookAtCourse(scene, settings_.eye);
+  return sight && settings_.policy.Decide(*sight).hold;
 }
 
 void AutoplayBot::EndRun() {
@@ -199,15 +332,22 @@ void AutoplayBot::EndRun() {
   waited_ = 0.0;
   adTaken_ = false;
   adWaited_ = 0.0;
+  // After a loss the advertisement resumes the run; the bot takes it for the run's first resume
+  // only, the random player up to its limit and by chance.
+  if (random_) {
+    const RandomPlayOdds& odds = random_->odds();
+    adWanted_ = run_.won ? random_->Chance(odds.treble)
+                         : run_.revives < odds.resumesAtMost && random_->Chance(odds.resume);
+  } else {
+    adWanted_ = settings_.watchAds && (run_.won || run_.revives < 1);
+  }
 }
 
 void AutoplayBot::LeaveResult(engine::Scene& scene, float dt) {
   Release(scene);
   waited_ += dt;
   if (waited_ < settings_.lookSeconds) return;
-  // After a loss the advertisement resumes the run; once per run is enough for a player.
-  bool adPays = run_.won || run_.revives < 1;
-  if (settings_.watchAds && adPays && !adTaken_) {
+  if (adWanted_ && !adTaken_) {
     adTaken_ = true;
     if (engine::Button* ad = ButtonFor(scene, "OnAdClick")) {
       Tap(scene, ScreenCentre(*ad));
@@ -228,6 +368,13 @@ void AutoplayBot::MoveOn(engine::Scene& scene) {
   } else {
     GameMgr::Instance()->CreateGame();
   }
+}
+
+bool AutoplayBot::TapButton(engine::Scene& scene, std::string_view handler) {
+  waited_ = 0.0;
+  engine::Button* button = ButtonFor(scene, handler);
+  if (button) Tap(scene, ScreenCentre(*button));
+  return button != nullptr;
 }
 
 void AutoplayBot::Tap(engine::Scene& scene, glm::vec2 point) {

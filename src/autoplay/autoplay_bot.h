@@ -18,17 +18,28 @@
 //
 // A run that neither wins nor loses within `runTimeLimit` seconds counts as lost (logged); the
 // bot then builds the level again through the game manager, the way the confirm would.
+//
+// With random play (BotSettings::randomPlay) the same screens are worked through the same
+// taps, but the choices are a careless player's, drawn by RandomPlay from its own seed: blind
+// stretches of holding and letting go during a run, the result screen's advertisement taken or
+// not (a loss may be resumed up to RandomPlayOdds::resumesAtMost times), advertisements closed
+// early with the overlay's close button, and before a run now and then a visit of the store
+// (draws for coins and for an advertisement, page turns) or of the settings screen (sound and
+// vibration switched).
 #pragma once
 
 #include "autoplay/course_eye.h"
 #include "autoplay/hold_policy.h"
+#include "autoplay/random_play.h"
 
 #include "platform/scene/ref.h"
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 class GameObject;
@@ -49,12 +60,14 @@ struct RunRecord {
   int level = 0;          // saved level number played
   int levelTemplate = 0;  // template the level was built from ("Level/" + number)
   bool won = false;
-  bool timedOut = false;  // neither won nor lost in time; counted as lost
-  int layer = 0;          // finish layer reached, from 1; 0 when lost
-  int endFlower = 0;      // layers of the level's finish tower
-  int coins = 0;          // saved coins once the bot moved on
-  int revives = 0;        // runs resumed through an advertisement after a loss
-  double seconds = 0.0;   // simulated time of the run
+  bool timedOut = false;   // neither won nor lost in time; counted as lost
+  int layer = 0;           // finish layer reached, from 1; 0 when lost
+  int endFlower = 0;       // layers of the level's finish tower
+  int coins = 0;           // saved coins once the bot moved on
+  int revives = 0;         // runs resumed through an advertisement after a loss
+  int storeDraws = 0;      // items won in the store before the run
+  int settingChanges = 0;  // switches of the settings screen flipped before the run
+  double seconds = 0.0;    // simulated time of the run
   long frames = 0;
 };
 
@@ -66,6 +79,10 @@ struct BotSettings {
   double adOpenSeconds = 1.0;   // how long it waits for a tapped advertisement to open
   HoldPolicy policy;
   EyeSettings eye;
+  // Random play from this seed; it then decides the advertisements and visits itself, and
+  // watchAds and visitStore are not read.
+  std::optional<uint64_t> randomPlay;
+  RandomPlayOdds randomOdds;
 };
 
 class AutoplayBot {
@@ -79,20 +96,34 @@ class AutoplayBot {
 
  private:
   enum class Phase { NoLevel, Ready, Running, Result };
+  enum class Visit { Due, Opened, Drawn, Closing, Done };
 
   void BeginLevel(engine::GameObject& level);
   void StartRun(engine::Scene& scene);
-  // One step of the store visit before a run; true while the visit goes on.
+  // One step of a visit of the store / the settings screen before a run; true while the visit
+  // goes on.
   bool VisitStore(engine::Scene& scene);
+  bool VisitSettings(engine::Scene& scene);
+  // Random play's next tap in the open store.
+  void TapInStore(engine::Scene& scene);
+  // Random play's next tap on the open settings screen.
+  void TapInSettings(engine::Scene& scene);
+  void CountSettingChanges();
+  // An advertisement is on screen: hands off, or with random play its close button at times.
+  void WatchAd(engine::Scene& scene, float dt);
   void Run(engine::Scene& scene, float dt);
+  bool WantsHold(engine::Scene& scene, float dt);
   void EndRun();
   void LeaveResult(engine::Scene& scene, float dt);
   void MoveOn(engine::Scene& scene);
+  // Taps the tappable button bound to `handler`, if the screen shows one; true when it did.
+  bool TapButton(engine::Scene& scene, std::string_view handler);
   // Presses the pointer at `point` now; the release comes with the next Act.
   void Tap(engine::Scene& scene, glm::vec2 point);
   void Release(engine::Scene& scene);
 
   BotSettings settings_;
+  std::optional<RandomPlay> random_;
   Phase phase_ = Phase::NoLevel;
   engine::Ref<engine::GameObject> level_;
   RunRecord run_;
@@ -100,10 +131,22 @@ class AutoplayBot {
   std::optional<glm::vec2> tapping_;   // pressed last frame, to be released
   glm::vec2 pointer_{0.0f, 0.0f};
   double waited_ = 0.0;  // seconds on the current screen
-  enum class StoreVisit { Due, Opened, Drawn, Closing, Done };
-  StoreVisit storeVisit_ = StoreVisit::Done;
+  Visit storeVisit_ = Visit::Done;
+  int ownedAtStoreOpen_ = 0;  // skins and brick styles owned when the store opened
+  Visit settingsVisit_ = Visit::Done;
+  int tapsLeft_ = 0;  // random play's taps left in the store or on the settings screen
+  bool soundSeen_ = true;
+  bool vibrationSeen_ = true;
+  bool adWanted_ = false;  // the result screen's advertisement is to be taken
   bool adTaken_ = false;
   double adWaited_ = 0.0;
+  // Seconds the advertisement on screen has been up, and when random play closes it (negative:
+  // never); unset while none is up.
+  struct AdWatch {
+    double seconds = 0.0;
+    float closeAt = -1.0f;
+  };
+  std::optional<AdWatch> adWatch_;
 };
 
 // Steps `session` at `dt` per frame with `bot` acting before each frame, until the bot hands

@@ -4,6 +4,8 @@
 #include "platform/prefs/prefs.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -22,7 +24,8 @@ constexpr const char* kUsage =
     "       prefs set KEY VALUE   (a 32-bit integer sets an integer entry, anything else a "
     "string;\n"
     "                              Skins and Bricks are always strings)\n"
-    "       prefs reset           (removes every saved value)\n";
+    "       prefs reset           (removes every saved value)\n"
+    "       prefs hash            (a fingerprint of every saved value)\n";
 
 int BadUsage(std::ostream& err, std::string_view message) {
   err << "prefs: " << message << "\n" << kUsage;
@@ -79,6 +82,37 @@ int Set(const std::string& key, const std::string& value, std::ostream& out, std
   return kOk;
 }
 
+// FNV-1a, 64 bits: small, stable across machines, and plenty to tell two saves apart.
+class Fnv1a64 {
+ public:
+  // Adds `text` and a terminating zero byte, so that ("ab", "c") and ("a", "bc") differ.
+  void AddField(std::string_view text) {
+    for (char c : text) AddByte(static_cast<unsigned char>(c));
+    AddByte(0);
+  }
+  uint64_t value() const { return hash_; }
+
+ private:
+  void AddByte(unsigned char byte) {
+    hash_ ^= byte;
+    hash_ *= 0x100000001b3ULL;
+  }
+  uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+int Hash(std::ostream& out) {
+  Fnv1a64 hash;
+  for (const engine::PrefEntry& e : engine::Prefs::Current().List()) {  // in key order
+    hash.AddField(e.key);
+    hash.AddField(engine::PrefKindName(e.kind));
+    hash.AddField(e.value);
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash.value()));
+  out << text << '\n';
+  return kOk;
+}
+
 int Reset(std::ostream& out) {
   engine::Prefs::Current().DeleteAll();
   out << "all saved values removed\n";
@@ -95,7 +129,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (verb == "get" && operands == 1) return Get(args[1], out, err);
   if (verb == "set" && operands == 2) return Set(args[1], args[2], out, err);
   if (verb == "reset" && operands == 0) return Reset(out);
-  if (verb == "list" || verb == "get" || verb == "set" || verb == "reset") {
+  if (verb == "hash" && operands == 0) return Hash(out);
+  if (verb == "list" || verb == "get" || verb == "set" || verb == "reset" || verb == "hash") {
     return BadUsage(err, "wrong number of arguments for \"" + verb + "\"");
   }
   return BadUsage(err, "unknown subcommand \"" + verb + "\"");

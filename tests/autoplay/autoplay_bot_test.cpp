@@ -120,7 +120,7 @@ TEST(AutoplayReport, OneLinePerRunAsTextOrJson) {
   won.frames = 1437;
   EXPECT_EQ(FormatRun(won, true),
             R"({"level":3,"template":2,"result":"won","layer":6,"endFlower":6,"coins":1250,)"
-            R"("seconds":23.95,"frames":1437})");
+            R"("seconds":23.95,"frames":1437,"resumes":0,"storeDraws":0,"settingChanges":0})");
   EXPECT_EQ(FormatRun(won, false),
             "level 3 (template 2): won, layer 6 of 6, 1250 coins, 23.95 s, 1437 frames");
 
@@ -129,17 +129,20 @@ TEST(AutoplayReport, OneLinePerRunAsTextOrJson) {
   lost.timedOut = true;
   lost.layer = 0;
   lost.revives = 1;
+  lost.storeDraws = 2;
+  lost.settingChanges = 3;
   EXPECT_EQ(FormatRun(lost, true),
             R"({"level":3,"template":2,"result":"lost","layer":0,"endFlower":6,"coins":1250,)"
-            R"("seconds":23.95,"frames":1437})");
+            R"("seconds":23.95,"frames":1437,"resumes":1,"storeDraws":2,"settingChanges":3})");
   EXPECT_EQ(FormatRun(lost, false),
             "level 3 (template 2): lost (out of time), layer 0 of 6, 1250 coins, 23.95 s, "
-            "1437 frames, resumed 1 times");
+            "1437 frames, resumed 1 times, 2 store draws, 3 settings switched");
 
   const engine::ResidentMemory memory{.residentKb = 30000, .peakKb = 31000};
   EXPECT_EQ(FormatRun(won, true, &memory),
             R"({"level":3,"template":2,"result":"won","layer":6,"endFlower":6,"coins":1250,)"
-            R"("seconds":23.95,"frames":1437,"rssKb":30000,"peakRssKb":31000})");
+            R"("seconds":23.95,"frames":1437,"resumes":0,"storeDraws":0,"settingChanges":0,)"
+            R"("rssKb":30000,"peakRssKb":31000})");
   EXPECT_EQ(FormatRun(won, false, &memory),
             "level 3 (template 2): won, layer 6 of 6, 1250 coins, 23.95 s, 1437 frames, "
             "30000 kB resident (peak 31000 kB)");

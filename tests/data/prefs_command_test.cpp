@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brick {
@@ -85,6 +86,7 @@ TEST_F(PrefsCommand, BadUsageExplainsAndChangesNothing) {
       {"set", "", "1"},
       {"set", "Coin", "2147483648"},
       {"reset", "now"},
+      {"hash", "Coin"},
   };
   for (const auto& args : cases) {
     Result r = RunPrefs(args);
@@ -93,6 +95,41 @@ TEST_F(PrefsCommand, BadUsageExplainsAndChangesNothing) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_TRUE(store().List().empty());
+}
+
+// The hash of the store after `sets` (key, value pairs) on a fresh store.
+std::string HashAfter(const std::vector<std::pair<std::string, std::string>>& sets) {
+  engine::Prefs::Current().DeleteAll();
+  for (const auto& [key, value] : sets) RunPrefs({"set", key, value});
+  Result r = RunPrefs({"hash"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  return r.out;
+}
+
+TEST_F(PrefsCommand, HashTellsSavedStatesApartWhateverTheOrderOfTheirWrites) {
+  const std::string empty = HashAfter({});
+  // The 64-bit FNV-1a offset basis: nothing was hashed.
+  EXPECT_EQ(empty, "cbf29ce484222325\n");
+
+  const std::string save = HashAfter({{"Coin", "500"}, {"LevelId", "3"}, {"Skins", "0|4"}});
+  EXPECT_EQ(save.size(), 17u);
+  EXPECT_EQ(save.find_first_not_of("0123456789abcdef"), 16u);
+  EXPECT_NE(save, empty);
+  // The same entries written in another order, or overwritten on the way, hash alike.
+  EXPECT_EQ(HashAfter({{"Skins", "0|4"}, {"Coin", "7"}, {"LevelId", "3"}, {"Coin", "500"}}), save);
+
+  const std::vector<std::vector<std::pair<std::string, std::string>>> others = {
+      {{"Coin", "501"}, {"LevelId", "3"}, {"Skins", "0|4"}},             // a value
+      {{"Coin", "500"}, {"LevelId", "3"}},                               // an entry fewer
+      {{"Coin", "500"}, {"LevelId", "3"}, {"Skins", "0|4"}, {"X", ""}},  // an empty one more
+      {{"Coin5", "00"}, {"LevelId", "3"}, {"Skins", "0|4"}},             // where key ends
+  };
+  for (const auto& sets : others) EXPECT_NE(HashAfter(sets), save) << testing::PrintToString(sets);
+
+  // The same text as a string entry instead of an integer one.
+  HashAfter({{"Coin", "500"}, {"Skins", "0|4"}});
+  store().SetString("LevelId", "3");
+  EXPECT_NE(RunPrefs({"hash"}).out, save);
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ void DesktopNativeBridge::OpenUrl(std::string_view url) {
 }
 
 void DesktopNativeBridge::Plugin::Vibrate(const std::array<int64_t, 2>& pattern, int32_t repeat) {
-  state_->vibrations.push_back({pattern, repeat});
+  std::vector<VibrationRequest>& kept = state_->vibrations;
+  if (kept.size() >= kVibrationsKept) kept.erase(kept.begin());
+  kept.push_back({pattern, repeat});
   log::Info("DesktopNativeBridge: vibrate ", pattern[0], " ms off, ", pattern[1], " ms on, repeat ",
             repeat);
 }

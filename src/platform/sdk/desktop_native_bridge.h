@@ -1,6 +1,7 @@
 // The native services of the desktop build.
 //
-// - Vibration: there is no vibrator; each request is recorded (vibrations()) and logged.
+// - Vibration: there is no vibrator; each request is logged, and the latest kVibrationsKept are
+//   kept (vibrations()), so that a long session does not grow with every brick laid.
 // - Sharing: the text goes to the clipboard through the writer the front end installs (the core
 //   knows no window system); without one it is logged and dropped.
 // - URLs: handed to the desktop's opener ("xdg-open") as one argument of a program started
@@ -14,6 +15,7 @@
 #include "platform/sdk/native_bridge.h"
 #include "platform/sdk/program_launcher.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +41,9 @@ class DesktopNativeBridge : public NativeBridge {
                                                 std::string_view name) override;
   void OpenUrl(std::string_view url) override;
 
-  // Every vibration requested so far, oldest first.
+  // How many of the latest vibration requests are kept.
+  static constexpr size_t kVibrationsKept = 256;
+  // The latest vibrations requested, at most kVibrationsKept, oldest first.
   const std::vector<VibrationRequest>& vibrations() const;
 
   // Whether OpenUrl hands `url` to the opener.

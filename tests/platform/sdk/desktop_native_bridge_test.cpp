@@ -100,6 +100,14 @@ TEST(DesktopNativeBridge, RecordsVibrationsAndSharesThroughTheClipboardWriter) {
   bridge.getInstance("com.example.vosselutil.VosselUtil", "Test")->Vibrate({5, 30}, 0);
   EXPECT_EQ(bridge.vibrations(), (std::vector<VibrationRequest>{{{0, 20}, -1}, {{5, 30}, 0}}));
   EXPECT_TRUE(capture->Contains("vibrate 0 ms off, 20 ms on, repeat -1"));
+  // A long session keeps only the latest requests; the first two go first.
+  for (int i = 0; i < static_cast<int>(DesktopNativeBridge::kVibrationsKept); ++i)
+    plugin->Vibrate({i, 1}, 0);
+  ASSERT_EQ(bridge.vibrations().size(), DesktopNativeBridge::kVibrationsKept);
+  EXPECT_EQ(bridge.vibrations().front(), (VibrationRequest{{0, 1}, 0}));
+  EXPECT_EQ(
+      bridge.vibrations().back(),
+      (VibrationRequest{{static_cast<int64_t>(DesktopNativeBridge::kVibrationsKept) - 1, 1}, 0}));
 
   plugin->SysShare("before a clipboard");
   EXPECT_EQ(capture->Count(LogLevel::Warning), 1u);
