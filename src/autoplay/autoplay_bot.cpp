@@ -15,6 +15,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
 #include "platform/sdk/local_ad_sdk.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/rect_transform.h"
@@ -302,8 +303,18 @@ void AutoplayBot::Run(engine::Scene& scene, float dt) {
   ++run_.frames;
   run_.seconds += dt;
   if (run_.seconds > settings_.runTimeLimit) {
-    engine::log::Warning("autoplay: level ", run_.level, " neither won nor lost in ",
-                         settings_.runTimeLimit, " s; counted as lost");
+    GameMgr* gm = GameMgr::Instance();
+    Player* runner = gm ? gm->player.get() : nullptr;
+    // Where the runner stands tells a designer where the level holds a player up.
+    if (runner) {
+      engine::log::Warning("autoplay: level ", run_.level, " neither won nor lost in ",
+                           settings_.runTimeLimit, " s; counted as lost (runner at ",
+                           runner->transform().position(), " with ", runner->blockCount,
+                           " bricks, running to course point ", runner->curPathIndex, ")");
+    } else {
+      engine::log::Warning("autoplay: level ", run_.level, " neither won nor lost in ",
+                           settings_.runTimeLimit, " s; counted as lost");
+    }
     run_.timedOut = true;
     run_.won = false;
     run_.layer = 0;

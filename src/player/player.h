@@ -119,6 +119,7 @@ class Player : public engine::Component {
   void HitHazard(bool throughTrigger);
   void Bounce(engine::GameObject& pad);
   void ReachEnd();
+  void LoseAtTheTowerFoot(GameMgr& gm);
   void PlayFinish(int layer, float moveTime);
   void TurnRoundAtFinish(int layer);
   void CelebrateFinish();

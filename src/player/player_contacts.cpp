@@ -147,10 +147,23 @@ void Player::ReachEnd() {
   engine::log::Info("碰到终点了。。。");
   GameMgr* gm = GameMgr::Instance();
   if (!gm || gm->isOver) return;
-  if (!RunToEnd()) return;
+  if (!RunToEnd()) {
+    if (blockCount == 0) LoseAtTheTowerFoot(*gm);
+    return;
+  }
   gm->isOver = true;
   PlayerSaver::SetLevelId(SaturatedAdd(PlayerSaver::GetLevelId(), 1));
   UIMgr::Instance().Push("BalanceUI");
+}
+
+void Player::LoseAtTheTowerFoot(GameMgr& gm) {
+  // Below the lowest layer with no bricks to climb on, nothing the player does can lift the
+  // runner any more: it would stand against the tower for ever. The run is lost, so the result
+  // screen can offer its resume.
+  engine::log::Warning("Player: at the finish tower below its lowest layer with no bricks left; ",
+                       "the run is lost");
+  ShowAnimator(CharacterState::Fail);
+  LoseRun(gm);
 }
 
 bool Player::RunToEnd() {

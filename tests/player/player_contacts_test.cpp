@@ -339,12 +339,21 @@ TEST_F(PlayerFinish, OnALowerLayerTheChestStaysShut) {
   EXPECT_EQ(movement(), static_cast<int>(CharacterState::Victory));
 }
 
-TEST_F(PlayerFinish, BelowEveryLayerTheRunGoesOn) {
+TEST_F(PlayerFinish, BelowEveryLayerTheRunGoesOnWhileBricksCanLiftTheRunner) {
   runner_->transform().SetPosition({0, 2.0f, 45});
+  GiveBricks(3);
   TouchEnd();
   EXPECT_FALSE(gm().isOver);
   EXPECT_EQ(PlayerSaver::GetLevelId(), 1);
   EXPECT_TRUE(logs().Has(LogLevel::Info, "碰到终点了。。。"));
+
+  // Without bricks the runner could only stand against the tower: the run is lost instead.
+  while (runner_->blockCount > 0) runner_->DoPlatformHurt();
+  TouchEnd();
+  EXPECT_TRUE(gm().isOver);
+  EXPECT_FALSE(gm().isWin);
+  EXPECT_EQ(movement(), static_cast<int>(CharacterState::Fail));
+  EXPECT_EQ(PlayerSaver::GetLevelId(), 1);
 }
 
 TEST_F(PlayerFinish, TheLevelNumberIsRaisedOnceEvenWhenTheLevelGoesBeforeTheCelebration) {
