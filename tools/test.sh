@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build. Set BRICK_SKIP_SANITIZE=1 to skip the
-# second pass while iterating.
+# Installs what is missing, builds, and runs every test: the normal build and its tests, the
+# short reliability drills (saves killed mid-write, every template damaged), then the
+# AddressSanitizer + UndefinedBehaviorSanitizer build with its tests and a short soak.
+# Set BRICK_SKIP_SANITIZE=1 to skip the sanitizer pass while iterating. The long forms of the
+# drills are in the README.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -11,6 +13,10 @@ echo "== build (Release)"
 bash "$root/tools/build.sh" "$root/build"
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
+echo "== saves killed mid-write (short)"
+bash "$root/tools/kill_saves.sh" 25
+echo "== every template damaged (one kind each)"
+bash "$root/tools/damage_templates.sh" "$root/build" --quick --jobs "$jobs"
 
 if [ "${BRICK_SKIP_SANITIZE:-0}" != "1" ]; then
   echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
@@ -20,4 +26,6 @@ if [ "${BRICK_SKIP_SANITIZE:-0}" != "1" ]; then
   echo "== tests under sanitizers"
   (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
+  echo "== soak under sanitizers (short)"
+  bash "$root/tools/soak.sh" 40 2
 fi
