@@ -120,6 +120,15 @@ OpenResult FailFromCode(sqlite3* db, int rc, const char* step) {
   return Fail(IsContentError(rc) ? OpenOutcome::Damaged : OpenOutcome::Unreachable, reason);
 }
 
+// The same for the first reads of an opened file. There a plain SQLITE_ERROR comes from the
+// file's own header ("unsupported file format"): left alone, such a file would keep every later
+// session in memory, so it counts as damage too.
+OpenResult FailReading(sqlite3* db, int rc, const char* step) {
+  if ((rc & 0xff) == SQLITE_ERROR)
+    return Fail(OpenOutcome::Damaged, Concat(step, ": ", ErrorText(db)));
+  return FailFromCode(db, rc, step);
+}
+
 // The table holds exactly the columns (key primary key, value).
 bool HasPreferenceTable(sqlite3* db) {
   Stmt s = Prepare(db, "PRAGMA table_info(prefs)");
@@ -152,11 +161,11 @@ OpenResult CheckAndConfigure(Db db) {
   sqlite3* h = db.get();
   int objects = 0;
   if (int rc = QueryInt(h, "SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK) {
-    return FailFromCode(h, rc, "reading the schema");
+    return FailReading(h, rc, "reading the schema");
   }
   std::string check;
   if (int rc = QueryText(h, "PRAGMA quick_check(1)", check); rc != SQLITE_OK) {
-    return FailFromCode(h, rc, "checking the file");
+    return FailReading(h, rc, "checking the file");
   }
   if (check != "ok") return Fail(OpenOutcome::Damaged, "integrity check: " + check);
 

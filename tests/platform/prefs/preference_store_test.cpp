@@ -224,15 +224,28 @@ void WrongColumns(const fs::path& file) {
   RunSql(file, "CREATE TABLE prefs (k TEXT, v TEXT, extra INTEGER); PRAGMA user_version = 1;");
 }
 
+// A header whose schema format number no SQLite knows (byte 47; the formats are 1 to 4).
+void UnsupportedFormat(const fs::path& file) {
+  { PreferenceStore::OpenFile(file)->SetInt("Coin", 1); }
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[47] = 5;
+  WriteBytes(file, bytes);
+}
+
 void FutureVersion(const fs::path& file) {
   { PreferenceStore::OpenFile(file)->SetInt("Coin", 1); }
   RunSql(file, "PRAGMA user_version = 99;");
 }
 
 TEST(PreferenceStore, DamagedFileIsMovedAsideLoggedAndReplacedByAnEmptyStore) {
-  const Damage cases[] = {{"random bytes", RandomBytes},   {"truncated", Truncated},
-                          {"header only", HeaderOnly},     {"foreign schema", ForeignSchema},
-                          {"wrong columns", WrongColumns}, {"future version", FutureVersion}};
+  const Damage cases[] = {{"random bytes", RandomBytes},
+                          {"truncated", Truncated},
+                          {"header only", HeaderOnly},
+                          {"foreign schema", ForeignSchema},
+                          {"wrong columns", WrongColumns},
+                          {"future version", FutureVersion},
+                          {"unsupported format", UnsupportedFormat}};
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
