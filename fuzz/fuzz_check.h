@@ -13,8 +13,10 @@
 namespace fuzz {
 
 // Turns the stderr log off: a fuzz run logs millions of warnings about its own bad inputs.
+// Set BRICK_FUZZ_LOG=1 to keep it when replaying one input.
 inline void QuietLog() {
-  engine::log::SetStderrEnabled(false);
+  const char* keep = std::getenv("BRICK_FUZZ_LOG");
+  engine::log::SetStderrEnabled(keep && *keep == '1');
 }
 
 // Aborts with `what` unless `ok`.

@@ -33,7 +33,13 @@ targets=()
 for source in "$root"/fuzz/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 
 rm -rf "$work"
-mkdir -p "$work/tmp"
+mkdir -p "$work"
+# The prefs file target writes a small database per input, each write synced: on a memory
+# file system when there is one, so that the disk does not set the pace.
+scratch="$work/tmp"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch="$(mktemp -d /dev/shm/brick-fuzz.XXXXXX)"; fi
+mkdir -p "$scratch"
+trap 'rm -rf "$scratch"' EXIT
 
 # One target: fresh corpus copy, run, then a summary line in $work/<target>.summary.
 run_target() {
@@ -45,15 +51,14 @@ run_target() {
   [ -f "$root/fuzz/$t.dict" ] && args+=(-dict="$root/fuzz/$t.dict")
   local start end rc=0
   start=$(date +%s)
-  # The prefs file target makes its folders under TMPDIR; keep them out of the system's.
-  TMPDIR="$work/tmp" ASAN_OPTIONS=detect_leaks=1 \
+  TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz_$t" "${args[@]}" "$corpus" >"$log" 2>&1 || rc=$?
   end=$(date +%s)
   local execs files bytes
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   files=$(find "$corpus" -type f | wc -l)
-  bytes=$(du -sb "$corpus" | cut -f1)
+  bytes=$(find "$corpus" -type f -printf '%s\n' | awk '{ n += $1 } END { print n + 0 }')
   local seeds
   seeds=$(find "$root/fuzz/corpus/$t" -type f | wc -l)
   local verdict=ok

@@ -10,6 +10,7 @@ packages=(
   libstb-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev libtsan2
 )
 
 missing=()

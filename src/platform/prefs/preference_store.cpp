@@ -164,7 +164,9 @@ OpenResult CheckAndConfigure(Db db) {
     return FailReading(h, rc, "reading the schema");
   }
   std::string check;
-  if (int rc = QueryText(h, "PRAGMA quick_check(1)", check); rc != SQLITE_OK) {
+  // The full check, not quick_check: only it finds a key index out of step with its table, which
+  // would read one key's value under another. A store of a few dozen entries checks in no time.
+  if (int rc = QueryText(h, "PRAGMA integrity_check(1)", check); rc != SQLITE_OK) {
     return FailReading(h, rc, "checking the file");
   }
   if (check != "ok") return Fail(OpenOutcome::Damaged, "integrity check: " + check);

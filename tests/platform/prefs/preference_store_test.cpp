@@ -233,6 +233,32 @@ void UnsupportedFormat(const fs::path& file) {
   WriteBytes(file, bytes);
 }
 
+// The key index names a key its table row does not hold: the file's pages are all well formed,
+// but a lookup of that key would land on another row.
+void IndexOutOfStep(const fs::path& file) {
+  {
+    auto store = PreferenceStore::OpenFile(file);
+    store->SetInt("Coin", 1200);
+    store->SetInt("CurSkin", 3);
+  }
+  std::string bytes = ReadBytes(file);
+  const size_t pageSize =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &s,
+                     nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  const size_t indexPage = static_cast<size_t>(sqlite3_column_int(s, 0));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  const size_t at = bytes.find("CurSkin", (indexPage - 1) * pageSize);
+  ASSERT_LT(at, indexPage * pageSize) << "the key is not on the index page";
+  bytes[at + 6] = 'o';  // "CurSkio": still in order, but no row holds it
+  WriteBytes(file, bytes);
+}
+
 void FutureVersion(const fs::path& file) {
   { PreferenceStore::OpenFile(file)->SetInt("Coin", 1); }
   RunSql(file, "PRAGMA user_version = 99;");
@@ -245,7 +271,8 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideLoggedAndReplacedByAnEmptyStore) {
                           {"foreign schema", ForeignSchema},
                           {"wrong columns", WrongColumns},
                           {"future version", FutureVersion},
-                          {"unsupported format", UnsupportedFormat}};
+                          {"unsupported format", UnsupportedFormat},
+                          {"index out of step", IndexOutOfStep}};
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
