@@ -5,6 +5,7 @@
 #include "platform/sqlite/sqlite_handles.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -129,6 +130,17 @@ OpenResult FailReading(sqlite3* db, int rc, const char* step) {
   return FailFromCode(db, rc, step);
 }
 
+// SQLite opened the file read-only although it was asked to write. When the process may write
+// the file, its header says no SQLite may (a write version above 2): every save would fail in
+// every session, so that is damage. Otherwise the file is out of reach and stays as it is.
+OpenResult FailReadOnly(sqlite3* db) {
+  const char* name = sqlite3_db_filename(db, "main");
+  if (name && *name && access(name, W_OK) == 0) {
+    return Fail(OpenOutcome::Damaged, "its header forbids writing to it");
+  }
+  return Fail(OpenOutcome::Unreachable, "it opens read-only: no permission to write it");
+}
+
 // The table holds exactly the columns (key primary key, value).
 bool HasPreferenceTable(sqlite3* db) {
   Stmt s = Prepare(db, "PRAGMA table_info(prefs)");
@@ -170,6 +182,7 @@ OpenResult CheckAndConfigure(Db db) {
     return FailReading(h, rc, "checking the file");
   }
   if (check != "ok") return Fail(OpenOutcome::Damaged, "integrity check: " + check);
+  if (sqlite3_db_readonly(h, "main") == 1) return FailReadOnly(h);
 
   if (objects == 0) {
     if (int rc = CreateSchema(h); rc != SQLITE_OK) {

@@ -233,6 +233,15 @@ void UnsupportedFormat(const fs::path& file) {
   WriteBytes(file, bytes);
 }
 
+// A header whose write version (byte 18) no SQLite writes: the file would open read-only.
+void WriteForbidden(const fs::path& file) {
+  { PreferenceStore::OpenFile(file)->SetInt("Coin", 1); }
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 10;
+  WriteBytes(file, bytes);
+}
+
 // The key index names a key its table row does not hold: the file's pages are all well formed,
 // but a lookup of that key would land on another row.
 void IndexOutOfStep(const fs::path& file) {
@@ -272,7 +281,8 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideLoggedAndReplacedByAnEmptyStore) {
                           {"wrong columns", WrongColumns},
                           {"future version", FutureVersion},
                           {"unsupported format", UnsupportedFormat},
-                          {"index out of step", IndexOutOfStep}};
+                          {"index out of step", IndexOutOfStep},
+                          {"writing forbidden", WriteForbidden}};
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
