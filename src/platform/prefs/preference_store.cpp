@@ -122,11 +122,14 @@ OpenResult FailFromCode(sqlite3* db, int rc, const char* step) {
 }
 
 // The same for the first reads of an opened file. There a plain SQLITE_ERROR comes from the
-// file's own header ("unsupported file format"): left alone, such a file would keep every later
-// session in memory, so it counts as damage too.
+// file's own header ("unsupported file format"), and SQLITE_NOMEM from a schema whose damaged
+// records ask for more memory than SQLite will give: left alone, such a file would keep every
+// later session in memory, so both count as damage too.
 OpenResult FailReading(sqlite3* db, int rc, const char* step) {
-  if ((rc & 0xff) == SQLITE_ERROR)
+  int primary = rc & 0xff;
+  if (primary == SQLITE_ERROR || primary == SQLITE_NOMEM) {
     return Fail(OpenOutcome::Damaged, Concat(step, ": ", ErrorText(db)));
+  }
   return FailFromCode(db, rc, step);
 }
 

@@ -268,6 +268,15 @@ void IndexOutOfStep(const fs::path& file) {
   WriteBytes(file, bytes);
 }
 
+// A file the fuzzer made, kept with its seeds: records of the schema damaged so that reading
+// them asks SQLite for more memory than it gives ("out of memory").
+void SchemaOutOfMemory(const fs::path& file) {
+  fs::path found =
+      fs::path(BRICK_ASSETS_DIR) / ".." / "fuzz" / "corpus" / "prefs_file" / "schema_out_of_memory";
+  ASSERT_TRUE(fs::is_regular_file(found)) << found;
+  WriteBytes(file, ReadBytes(found));
+}
+
 void FutureVersion(const fs::path& file) {
   { PreferenceStore::OpenFile(file)->SetInt("Coin", 1); }
   RunSql(file, "PRAGMA user_version = 99;");
@@ -282,7 +291,8 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideLoggedAndReplacedByAnEmptyStore) {
                           {"future version", FutureVersion},
                           {"unsupported format", UnsupportedFormat},
                           {"index out of step", IndexOutOfStep},
-                          {"writing forbidden", WriteForbidden}};
+                          {"writing forbidden", WriteForbidden},
+                          {"schema out of memory", SchemaOutOfMemory}};
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
