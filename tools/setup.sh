@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   jq valgrind python3
+  clang libclang-rt-14-dev libtsan2
 )
 
 missing=()

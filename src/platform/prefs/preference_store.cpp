@@ -5,6 +5,7 @@
 #include "platform/sqlite/sqlite_handles.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -120,6 +121,29 @@ OpenResult FailFromCode(sqlite3* db, int rc, const char* step) {
   return Fail(IsContentError(rc) ? OpenOutcome::Damaged : OpenOutcome::Unreachable, reason);
 }
 
+// The same for the first reads of an opened file. There a plain SQLITE_ERROR comes from the
+// file's own header ("unsupported file format"), and SQLITE_NOMEM from a schema whose damaged
+// records ask for more memory than SQLite will give: left alone, such a file would keep every
+// later session in memory, so both count as damage too.
+OpenResult FailReading(sqlite3* db, int rc, const char* step) {
+  int primary = rc & 0xff;
+  if (primary == SQLITE_ERROR || primary == SQLITE_NOMEM) {
+    return Fail(OpenOutcome::Damaged, Concat(step, ": ", ErrorText(db)));
+  }
+  return FailFromCode(db, rc, step);
+}
+
+// SQLite opened the file read-only although it was asked to write. When the process may write
+// the file, its header says no SQLite may (a write version above 2): every save would fail in
+// every session, so that is damage. Otherwise the file is out of reach and stays as it is.
+OpenResult FailReadOnly(sqlite3* db) {
+  const char* name = sqlite3_db_filename(db, "main");
+  if (name && *name && access(name, W_OK) == 0) {
+    return Fail(OpenOutcome::Damaged, "its header forbids writing to it");
+  }
+  return Fail(OpenOutcome::Unreachable, "it opens read-only: no permission to write it");
+}
+
 // The table holds exactly the columns (key primary key, value).
 bool HasPreferenceTable(sqlite3* db) {
   Stmt s = Prepare(db, "PRAGMA table_info(prefs)");
@@ -152,13 +176,16 @@ OpenResult CheckAndConfigure(Db db) {
   sqlite3* h = db.get();
   int objects = 0;
   if (int rc = QueryInt(h, "SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK) {
-    return FailFromCode(h, rc, "reading the schema");
+    return FailReading(h, rc, "reading the schema");
   }
   std::string check;
-  if (int rc = QueryText(h, "PRAGMA quick_check(1)", check); rc != SQLITE_OK) {
-    return FailFromCode(h, rc, "checking the file");
+  // The full check, not quick_check: only it finds a key index out of step with its table, which
+  // would read one key's value under another. A store of a few dozen entries checks in no time.
+  if (int rc = QueryText(h, "PRAGMA integrity_check(1)", check); rc != SQLITE_OK) {
+    return FailReading(h, rc, "checking the file");
   }
   if (check != "ok") return Fail(OpenOutcome::Damaged, "integrity check: " + check);
+  if (sqlite3_db_readonly(h, "main") == 1) return FailReadOnly(h);
 
   if (objects == 0) {
     if (int rc = CreateSchema(h); rc != SQLITE_OK) {

@@ -47,7 +47,7 @@ std::string CycleText(const std::vector<std::string>& loading, std::string_view 
 }
 
 // nlohmann's message without its "[json.exception.parse_error.101] " prefix.
-std::string ParseErrorText(const nlohmann::json::parse_error& e) {
+std::string ParseErrorText(const nlohmann::json::exception& e) {
   std::string_view what = e.what();
   size_t close = what.find("] ");
   return std::string(close == std::string_view::npos ? what : what.substr(close + 2));
@@ -104,7 +104,9 @@ std::optional<nlohmann::json> Resources::ParseJson(const std::string& text, Erro
   try {
     return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
                                  /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors, and numbers too large for a double (out_of_range), which the parser
+    // throws as a different type.
     errors.Error(ParseErrorText(e));
   }
   return std::nullopt;

@@ -206,9 +206,10 @@ void TemplateBuilder::ReadSet(const json& set, int index) {
   for (auto& [typeName, keys] : set.items()) {
     auto scope = errors_.Field(typeName);
     auto& components = nodes_[index].components;
+    const std::string& wanted = typeName;  // clang 14 cannot capture a structured binding
     auto target =
         std::find_if(components.begin(), components.end(),
-                     [&](const TemplateComponent& c) { return c.type->name() == typeName; });
+                     [&](const TemplateComponent& c) { return c.type->name() == wanted; });
     if (target == components.end()) {
       errors_.Error(Concat("\"set\": the nested template's root has no ", typeName));
     } else if (!keys.is_object()) {

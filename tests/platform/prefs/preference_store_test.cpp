@@ -247,15 +247,75 @@ void WrongColumns(const fs::path& file) {
   RunSql(file, "CREATE TABLE prefs (k TEXT, v TEXT, extra INTEGER); PRAGMA user_version = 1;");
 }
 
+// A header whose schema format number no SQLite knows (byte 47; the formats are 1 to 4).
+void UnsupportedFormat(const fs::path& file) {
+  { PreferenceStore::OpenFile(file)->SetInt("Coin", 1); }
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[47] = 5;
+  WriteBytes(file, bytes);
+}
+
+// A header whose write version (byte 18) no SQLite writes: the file would open read-only.
+void WriteForbidden(const fs::path& file) {
+  { PreferenceStore::OpenFile(file)->SetInt("Coin", 1); }
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 10;
+  WriteBytes(file, bytes);
+}
+
+// The key index names a key its table row does not hold: the file's pages are all well formed,
+// but a lookup of that key would land on another row.
+void IndexOutOfStep(const fs::path& file) {
+  {
+    auto store = PreferenceStore::OpenFile(file);
+    store->SetInt("Coin", 1200);
+    store->SetInt("CurSkin", 3);
+  }
+  std::string bytes = ReadBytes(file);
+  const size_t pageSize =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &s,
+                     nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  const size_t indexPage = static_cast<size_t>(sqlite3_column_int(s, 0));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  const size_t at = bytes.find("CurSkin", (indexPage - 1) * pageSize);
+  ASSERT_LT(at, indexPage * pageSize) << "the key is not on the index page";
+  bytes[at + 6] = 'o';  // "CurSkio": still in order, but no row holds it
+  WriteBytes(file, bytes);
+}
+
+// A file the fuzzer made, kept with its seeds: records of the schema damaged so that reading
+// them asks SQLite for more memory than it gives ("out of memory").
+void SchemaOutOfMemory(const fs::path& file) {
+  fs::path found =
+      fs::path(BRICK_ASSETS_DIR) / ".." / "fuzz" / "corpus" / "prefs_file" / "schema_out_of_memory";
+  ASSERT_TRUE(fs::is_regular_file(found)) << found;
+  WriteBytes(file, ReadBytes(found));
+}
+
 void FutureVersion(const fs::path& file) {
   { PreferenceStore::OpenFile(file)->SetInt("Coin", 1); }
   RunSql(file, "PRAGMA user_version = 99;");
 }
 
 TEST(PreferenceStore, DamagedFileIsMovedAsideLoggedAndReplacedByAnEmptyStore) {
-  const Damage cases[] = {{"random bytes", RandomBytes},   {"truncated", Truncated},
-                          {"header only", HeaderOnly},     {"foreign schema", ForeignSchema},
-                          {"wrong columns", WrongColumns}, {"future version", FutureVersion}};
+  const Damage cases[] = {{"random bytes", RandomBytes},
+                          {"truncated", Truncated},
+                          {"header only", HeaderOnly},
+                          {"foreign schema", ForeignSchema},
+                          {"wrong columns", WrongColumns},
+                          {"future version", FutureVersion},
+                          {"unsupported format", UnsupportedFormat},
+                          {"index out of step", IndexOutOfStep},
+                          {"writing forbidden", WriteForbidden},
+                          {"schema out of memory", SchemaOutOfMemory}};
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
