@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build and its tests, the
 # short reliability drills (saves killed mid-write, every template damaged), then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build with its tests and a short soak.
+# AddressSanitizer + UndefinedBehaviorSanitizer build with its tests and a short soak, a short
+# fuzzing run, and the thread tests under ThreadSanitizer.
 # Set BRICK_SKIP_SANITIZE=1 to skip the sanitizer pass while iterating. The long forms of the
 # drills are in the README.
 set -euo pipefail
@@ -28,4 +29,8 @@ if [ "${BRICK_SKIP_SANITIZE:-0}" != "1" ]; then
      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
   echo "== soak under sanitizers (short)"
   bash "$root/tools/soak.sh" 40 2
+  echo "== fuzzing (short)"
+  bash "$root/tools/fuzz.sh" 20
+  echo "== thread tests under ThreadSanitizer"
+  bash "$root/tools/tsan.sh"
 fi
