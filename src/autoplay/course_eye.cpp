@@ -149,18 +149,16 @@ std::vector<CourseShape> ShapesAlong(engine::Scene& scene, const Route& route, f
   constexpr float kProbeSpacing = 2.0f;
   constexpr float kProbeRadius = 1.6f;  // half the road's width and half the spacing, with room
   uint32_t mask = ~scene.layers().Mask({"Player", "DiscardBrick"});
-  std::vector<const engine::Collider*> seen;
-  std::vector<CourseShape> shapes;
+  std::vector<engine::QueryCapsule> probes;
   for (float d = from; d < to + kProbeSpacing; d += kProbeSpacing) {
     glm::vec2 p = route.At(std::min(d, to));
-    for (engine::Collider* c :
-         scene.physics().OverlapCapsule({p.x, bottom, p.y}, {p.x, top, p.y}, kProbeRadius, mask)) {
-      if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
-      seen.push_back(c);
-      ShapeKind kind;
-      CourseShape shape;
-      if (Classify(*c, roadPieceName, kind) && MakeShape(*c, kind, shape)) shapes.push_back(shape);
-    }
+    probes.push_back({{p.x, bottom, p.y}, {p.x, top, p.y}, kProbeRadius});
+  }
+  std::vector<CourseShape> shapes;
+  for (engine::Collider* c : scene.physics().OverlapCapsules(probes, mask)) {
+    ShapeKind kind;
+    CourseShape shape;
+    if (Classify(*c, roadPieceName, kind) && MakeShape(*c, kind, shape)) shapes.push_back(shape);
   }
   return shapes;
 }
