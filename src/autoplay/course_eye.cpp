@@ -68,12 +68,19 @@ glm::vec2 UnitOr(glm::vec2 v, glm::vec2 fallback) {
 enum class ShapeKind { Ground, Hazard, Tower };
 
 // One collider of the course near the route: its footprint in its own axes and its top.
+//
+// The footprint is tested at a height inside the shape: a point of the ground plane is taken
+// there into the collider's local x and z. Only those two rows of the world-to-local matrix
+// are kept, with the terms that do not depend on the point summed once; each sum is grouped
+// as glm's matrix product groups it, so every answer is the full product's to the bit.
 struct CourseShape {
   ShapeKind kind = ShapeKind::Ground;
-  glm::mat4 worldToLocal{1.0f};
-  glm::vec3 localMin{0.0f};
-  glm::vec3 localMax{0.0f};
-  float probeY = 0.0f;  // a height inside the shape, where the footprint is tested
+  glm::vec2 fromWorldX{0.0f};  // local x and z per world x
+  glm::vec2 fromWorldZ{0.0f};  // local x and z per world z
+  glm::vec2 fromHeight{0.0f};  // local x and z of the probe height's term
+  glm::vec2 offset{0.0f};      // local x and z of the world origin's term
+  glm::vec2 localMin{0.0f};    // the footprint, in local x and z
+  glm::vec2 localMax{0.0f};
   float top = 0.0f;
 };
 
@@ -115,19 +122,26 @@ bool MakeShape(const engine::Collider& collider, ShapeKind kind, CourseShape& sh
     glm::vec4 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z, 1.0f};
     top = std::max(top, (toWorld * p).y);
   }
+  const glm::mat4 toLocal = t.worldToLocalMatrix();
+  const float probeY = (toWorld * glm::vec4((lo + hi) * 0.5f, 1.0f)).y;
   shape.kind = kind;
-  shape.worldToLocal = t.worldToLocalMatrix();
-  shape.localMin = lo;
-  shape.localMax = hi;
-  shape.probeY = (toWorld * glm::vec4((lo + hi) * 0.5f, 1.0f)).y;
+  shape.fromWorldX = {toLocal[0].x, toLocal[0].z};
+  shape.fromWorldZ = {toLocal[2].x, toLocal[2].z};
+  shape.fromHeight = {toLocal[1].x * probeY, toLocal[1].z * probeY};
+  shape.offset = {toLocal[3].x, toLocal[3].z};  // times the point's w of 1
+  shape.localMin = {lo.x, lo.z};
+  shape.localMax = {hi.x, hi.z};
   shape.top = top;
   return true;
 }
 
 bool Covers(const CourseShape& shape, glm::vec2 point) {
-  glm::vec4 local = shape.worldToLocal * glm::vec4(point.x, shape.probeY, point.y, 1.0f);
-  return local.x >= shape.localMin.x && local.x <= shape.localMax.x &&
-         local.z >= shape.localMin.z && local.z <= shape.localMax.z;
+  float x = (shape.fromWorldX.x * point.x + shape.fromHeight.x) +
+            (shape.fromWorldZ.x * point.y + shape.offset.x);
+  if (x < shape.localMin.x || x > shape.localMax.x) return false;
+  float z = (shape.fromWorldX.y * point.x + shape.fromHeight.y) +
+            (shape.fromWorldZ.y * point.y + shape.offset.y);
+  return z >= shape.localMin.y && z <= shape.localMax.y;
 }
 
 // What a collider is to the runner, or false when it is not in the way at all.
@@ -149,18 +163,16 @@ std::vector<CourseShape> ShapesAlong(engine::Scene& scene, const Route& route, f
   constexpr float kProbeSpacing = 2.0f;
   constexpr float kProbeRadius = 1.6f;  // half the road's width and half the spacing, with room
   uint32_t mask = ~scene.layers().Mask({"Player", "DiscardBrick"});
-  std::vector<const engine::Collider*> seen;
-  std::vector<CourseShape> shapes;
+  std::vector<engine::QueryCapsule> probes;
   for (float d = from; d < to + kProbeSpacing; d += kProbeSpacing) {
     glm::vec2 p = route.At(std::min(d, to));
-    for (engine::Collider* c :
-         scene.physics().OverlapCapsule({p.x, bottom, p.y}, {p.x, top, p.y}, kProbeRadius, mask)) {
-      if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
-      seen.push_back(c);
-      ShapeKind kind;
-      CourseShape shape;
-      if (Classify(*c, roadPieceName, kind) && MakeShape(*c, kind, shape)) shapes.push_back(shape);
-    }
+    probes.push_back({{p.x, bottom, p.y}, {p.x, top, p.y}, kProbeRadius});
+  }
+  std::vector<CourseShape> shapes;
+  for (engine::Collider* c : scene.physics().OverlapCapsules(probes, mask)) {
+    ShapeKind kind;
+    CourseShape shape;
+    if (Classify(*c, roadPieceName, kind) && MakeShape(*c, kind, shape)) shapes.push_back(shape);
   }
   return shapes;
 }

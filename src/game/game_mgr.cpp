@@ -73,6 +73,18 @@ std::string NumberedLevelPath(int number) {
   return "Level/" + std::to_string(number);
 }
 
+std::string SceneLookPath(int row) {
+  return "Scene/" + std::string(MainConst::LevelSceneConfigs[static_cast<size_t>(row)].pfbName);
+}
+
+// Level and scene templates are large, and a level is built from one of each: the cache keeps
+// only those in play, so that the same level built again after a loss is not read again and a
+// run of many levels holds no more than one. `previous` and `current` are template numbers or
+// scene rows, negative for none.
+void ReleaseReplaced(int previous, int current, std::string (*pathOf)(int)) {
+  if (previous >= 0 && previous != current) engine::Resources::UnloadTemplate(pathOf(previous));
+}
+
 }  // namespace
 
 GameMgr* GameMgr::Instance() {
@@ -103,6 +115,8 @@ void GameMgr::CreateGame() {
   chest.reset();
   pathAngles.clear();
   endPositions.clear();
+  const int previousTemplate = _levelTemplate;
+  const int previousLook = _sceneLook;
   _levelTemplate = kNoLevel;
   _sceneLook = -1;
   isStart = false;
@@ -114,7 +128,9 @@ void GameMgr::CreateGame() {
   int level = PlayerSaver::GetLevelId();
   LevelRandom random(LevelSeed(level));
   TemplateChoice choice = ChooseTemplate(level, levelCount, testLevel, random);
-  if (!PlaceLevel(choice.useTestLevel, choice.number)) return;
+  bool placed = PlaceLevel(choice.useTestLevel, choice.number);
+  ReleaseReplaced(previousTemplate, _levelTemplate, NumberedLevelPath);
+  if (!placed) return;
   ComputeCourse();
   RaiseTower();
   ReplaceLevelBrick(levelObj.get(), Global::Instance().curBrick);
@@ -123,6 +139,7 @@ void GameMgr::CreateGame() {
   UIMgr::Instance().Push("StartUI");
   RefreshHud();
   DressScene(ChooseSceneLook(random));
+  ReleaseReplaced(previousLook, _sceneLook, SceneLookPath);
   AnalyticsMgr::OnMissionBegin(level);
 }
 
@@ -312,7 +329,7 @@ void GameMgr::RefreshHud() {
 void GameMgr::DressScene(int lookRow) {
   _sceneLook = lookRow;
   const LevelSceneConfig& look = MainConst::LevelSceneConfigs[static_cast<size_t>(lookRow)];
-  std::string decoration = "Scene/" + std::string(look.pfbName);
+  std::string decoration = SceneLookPath(lookRow);
   if (engine::TemplateRef dressing = engine::Resources::LoadTemplate(decoration))
     engine::Instantiate(scene(), *dressing, levelObj.get());
   else

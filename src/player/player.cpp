@@ -228,13 +228,12 @@ bool Player::IsOnGround(const glm::vec3& p, float raidus) {
   const glm::vec3 up = transform().up();
   const float height = capsule->height();
   const float radius = _capsuleRadius;
-  size_t hits = 0;
-  for (int i = 0; i < sampleCount; ++i) {
-    glm::vec3 bottom = samples[i] + up * radius - up * _overLapCapsuleOffset;
-    glm::vec3 top = samples[i] + up * height - up * radius;
-    hits += scene().physics().OverlapCapsule(bottom, top, radius, ~ignored).size();
-  }
-  return hits > 0;
+  engine::QueryCapsule probes[4];
+  for (int i = 0; i < sampleCount; ++i)
+    probes[i] = {samples[i] + up * radius - up * _overLapCapsuleOffset,
+                 samples[i] + up * height - up * radius, radius};
+  std::span<const engine::QueryCapsule> used(probes, static_cast<size_t>(sampleCount));
+  return !scene().physics().OverlapCapsules(used, ~ignored).empty();
 }
 
 void Player::ShowSkin(int skin) {

@@ -154,6 +154,38 @@ TEST(GameMgr, BuildingTheSameLevelAgainGivesTheSameTemplateAndLook) {
   EXPECT_TRUE(mgr->levelObj);
 }
 
+TEST(GameMgr, KeepsOnlyTheTemplatesInPlayCached) {
+  LevelFixture world;
+  world.WriteCourses(4);
+  PlayerSaver::SetLevelId(2);
+  ASSERT_NE(world.Start(4), nullptr);
+  GameMgr* mgr = GameMgr::Instance();
+  const std::string level = "Level/" + std::to_string(mgr->levelTemplate());
+  const std::string look =
+      "Scene/" +
+      std::string(MainConst::LevelSceneConfigs[static_cast<size_t>(mgr->sceneLook())].pfbName);
+  engine::TemplateRef levelBuilt = engine::Resources::LoadTemplate(level);
+  engine::TemplateRef lookBuilt = engine::Resources::LoadTemplate(look);
+  ASSERT_NE(levelBuilt, nullptr);
+  ASSERT_NE(lookBuilt, nullptr);
+
+  // Built again after a loss: nothing is read again.
+  UIMgr::Instance().Pop();
+  mgr->CreateGame();
+  EXPECT_EQ(engine::Resources::LoadTemplate(level), levelBuilt);
+  EXPECT_EQ(engine::Resources::LoadTemplate(look), lookBuilt);
+
+  // The next level has another template and look: the previous ones are let go, and read
+  // again from their files when asked for.
+  ASSERT_NE(Draws(3, 4).number, Draws(2, 4).number);
+  ASSERT_NE(Draws(3, 4).look, Draws(2, 4).look);
+  PlayerSaver::SetLevelId(3);
+  UIMgr::Instance().Pop();
+  mgr->CreateGame();
+  EXPECT_NE(engine::Resources::LoadTemplate(level), levelBuilt);
+  EXPECT_NE(engine::Resources::LoadTemplate(look), lookBuilt);
+}
+
 TEST(GameMgr, ReportsTheMissionBeginOfEveryBuild) {
   std::shared_ptr<engine::LocalAnalyticsSdk> sdk =
       engine::LocalAnalyticsSdk::CreateInMemory(nullptr);

@@ -70,11 +70,13 @@ Record* FindById(const std::vector<std::unique_ptr<Record>>& records, uint32_t i
   return it != records.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
-// Collects the colliders a query shape overlaps.
+// Collects the colliders a query shape overlaps that the query has not found yet, and marks
+// them found: a collider already found by an earlier capsule of the query is not tested again.
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
  public:
-  OverlapCallback(const btCollisionObject& probe, uint32_t layerMask, bool includeTriggers)
-      : probe_(probe), layerMask_(layerMask), includeTriggers_(includeTriggers) {}
+  OverlapCallback(const btCollisionObject& probe, uint32_t layerMask, bool includeTriggers,
+                  uint64_t query)
+      : probe_(probe), layerMask_(layerMask), includeTriggers_(includeTriggers), query_(query) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ObjectInfo* info = InfoOf(proxy);
@@ -91,21 +93,34 @@ class OverlapCallback : public btCollisionWorld::ContactResultCallback {
     const btCollisionObject* hit = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
     const ObjectInfo* info = InfoOf(hit);
     ColliderRecord* c = info ? ColliderAt(*info, probeFirst ? index1 : index0) : nullptr;
-    if (c && Accepts(*c)) hits.push_back(c->id);
+    if (c && Accepts(*c)) {
+      c->foundByQuery = query_;
+      hits.push_back(c->id);
+    }
     return 0.0f;
   }
 
+  // Ids of the colliders found by this shape, in the order their first points came.
   std::vector<uint32_t> hits;
 
  private:
   bool Accepts(const ColliderRecord& c) const {
-    return c.collider && ((layerMask_ >> c.layer) & 1u) && (includeTriggers_ || !c.trigger);
+    return c.collider && c.foundByQuery != query_ && ((layerMask_ >> c.layer) & 1u) &&
+           (includeTriggers_ || !c.trigger);
   }
 
   const btCollisionObject& probe_;
   uint32_t layerMask_;
   bool includeTriggers_;
+  uint64_t query_;
 };
+
+bool IsValidCapsule(const QueryCapsule& capsule) {
+  glm::vec3 axis = capsule.p1 - capsule.p0;
+  return capsule.radius >= 0.0f && std::isfinite(capsule.radius) &&
+         std::isfinite(glm::dot(axis, axis)) &&
+         std::isfinite(capsule.p0.x + capsule.p0.y + capsule.p0.z);
+}
 
 }  // namespace
 
@@ -651,30 +666,32 @@ void BulletWorld::AddEnterEvent(const ContactTracker::Pair& pair) {
 
 // --- Queries --------------------------------------------------------------------------------
 
-std::vector<Collider*> BulletWorld::OverlapCapsule(const glm::vec3& p0, const glm::vec3& p1,
-                                                   float radius, uint32_t layerMask,
-                                                   bool includeTriggers) {
-  glm::vec3 axis = p1 - p0;
-  if (!(radius >= 0.0f) || !std::isfinite(radius) || !std::isfinite(glm::dot(axis, axis)) ||
-      !std::isfinite(p0.x + p0.y + p0.z)) {
-    log::Error("OverlapCapsule: bad capsule ", p0, " ", p1, " radius ", radius);
-    return {};
-  }
+std::vector<Collider*> BulletWorld::OverlapCapsules(std::span<const QueryCapsule> capsules,
+                                                    uint32_t layerMask, bool includeTriggers) {
   Sync();
-  float length = glm::length(axis);
-  btCapsuleShape shape(std::max(radius, 1e-4f), length);
-  btQuaternion rotation = btQuaternion::getIdentity();
-  if (length > 1e-6f) rotation = shortestArcQuat(btVector3(0.0f, 1.0f, 0.0f), ToBt(axis / length));
-  btCollisionObject probe;
-  probe.setCollisionShape(&shape);
-  probe.setWorldTransform(btTransform(rotation, ToBt((p0 + p1) * 0.5f)));
-  OverlapCallback callback(probe, layerMask, includeTriggers);
-  world_->contactTest(&probe, callback);
-  std::sort(callback.hits.begin(), callback.hits.end());
-  callback.hits.erase(std::unique(callback.hits.begin(), callback.hits.end()), callback.hits.end());
+  const uint64_t query = ++queryCount_;
   std::vector<Collider*> out;
-  out.reserve(callback.hits.size());
-  for (uint32_t id : callback.hits) out.push_back(FindCollider(id));
+  for (const QueryCapsule& capsule : capsules) {
+    if (!IsValidCapsule(capsule)) {
+      log::Error("OverlapCapsule: bad capsule ", capsule.p0, " ", capsule.p1, " radius ",
+                 capsule.radius);
+      continue;
+    }
+    glm::vec3 axis = capsule.p1 - capsule.p0;
+    float length = glm::length(axis);
+    btCapsuleShape shape(std::max(capsule.radius, 1e-4f), length);
+    btQuaternion rotation = btQuaternion::getIdentity();
+    if (length > 1e-6f)
+      rotation = shortestArcQuat(btVector3(0.0f, 1.0f, 0.0f), ToBt(axis / length));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(rotation, ToBt((capsule.p0 + capsule.p1) * 0.5f)));
+    OverlapCallback callback(probe, layerMask, includeTriggers, query);
+    world_->contactTest(&probe, callback);
+    // Each collider is found once per query, so its hits need only the world's order.
+    std::sort(callback.hits.begin(), callback.hits.end());
+    for (uint32_t id : callback.hits) out.push_back(FindCollider(id));
+  }
   return out;
 }
 

@@ -68,10 +68,11 @@ struct ColliderRecord {
   // Static: the transform's hierarchy stamp. On a body: the largest stamp between the collider's
   // object and the body's object (excluded), which the body's own motion does not change.
   uint64_t stamp = 0;
-  bool needsResolve = true;  // find the body it belongs to again
-  bool rebuildShape = true;  // build the shape again
-  bool structural = true;    // put the own object into Bullet again (not just move it)
-  bool moved = false;        // only the pose changed
+  bool needsResolve = true;   // find the body it belongs to again
+  bool rebuildShape = true;   // build the shape again
+  bool structural = true;     // put the own object into Bullet again (not just move it)
+  bool moved = false;         // only the pose changed
+  uint64_t foundByQuery = 0;  // the number of the last query that found it
 };
 
 struct BodyRecord {
@@ -132,8 +133,9 @@ class BulletWorld {
   // The collider with that id while it is in the world; null after it left.
   Collider* FindCollider(uint32_t id) const;
 
-  std::vector<Collider*> OverlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius,
-                                        uint32_t layerMask, bool includeTriggers);
+  // See PhysicsWorld::OverlapCapsules.
+  std::vector<Collider*> OverlapCapsules(std::span<const QueryCapsule> capsules, uint32_t layerMask,
+                                         bool includeTriggers);
 
   size_t bodyCount() const;
   size_t colliderCount() const;
@@ -190,6 +192,7 @@ class BulletWorld {
   bool anyDead_ = false;
   bool copyOrderDirty_ = false;
   uint32_t nextId_ = 1;
+  uint64_t queryCount_ = 0;
 
   ContactTracker tracker_;
   std::vector<ContactEvent> events_;

@@ -75,7 +75,13 @@ void PhysicsWorld::Simulate(float dt) {
 std::vector<Collider*> PhysicsWorld::OverlapCapsule(const glm::vec3& p0, const glm::vec3& p1,
                                                     float radius, uint32_t layerMask,
                                                     QueryTriggers triggers) {
-  return bullet_->OverlapCapsule(p0, p1, radius, layerMask, triggers == QueryTriggers::Collide);
+  QueryCapsule capsule{p0, p1, radius};
+  return OverlapCapsules({&capsule, 1}, layerMask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCapsules(std::span<const QueryCapsule> capsules,
+                                                     uint32_t layerMask, QueryTriggers triggers) {
+  return bullet_->OverlapCapsules(capsules, layerMask, triggers == QueryTriggers::Collide);
 }
 
 size_t PhysicsWorld::bodyCount() const {

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,14 @@ class BulletWorld;
 
 // Whether a query reports trigger colliders.
 enum class QueryTriggers { Collide, Ignore };
+
+// A capsule for overlap queries: the centres of its two caps in world space and its radius in
+// world units (0 or more). With p0 == p1 it is a ball.
+struct QueryCapsule {
+  glm::vec3 p0{0.0f};
+  glm::vec3 p1{0.0f};
+  float radius = 0.0f;
+};
 
 class PhysicsWorld {
  public:
@@ -65,6 +74,15 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius,
                                         uint32_t layerMask = ~0u,
                                         QueryTriggers triggers = QueryTriggers::Collide);
+  // Every collider overlapping any of `capsules`, each once: the colliders that OverlapCapsule
+  // would return for each capsule in turn, keeping only each collider's first appearance. So
+  // they come ordered by the first capsule that overlaps them, and within it by the order in
+  // which they entered the world. Cheaper than those calls: the scene is read into the world
+  // once, and a collider already found is not tested against the later capsules. A bad capsule
+  // is logged and overlaps nothing. The pointers are valid during the current call only.
+  std::vector<Collider*> OverlapCapsules(std::span<const QueryCapsule> capsules,
+                                         uint32_t layerMask = ~0u,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
 
   // Fixed steps run since the scene started.
   uint64_t stepCount() const { return stepCount_; }

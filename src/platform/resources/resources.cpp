@@ -147,6 +147,11 @@ TemplateRef Resources::LoadTemplate(std::string_view path, ErrorReporter& errors
   return loaded;
 }
 
+void Resources::UnloadTemplate(std::string_view path) {
+  ResourceState& state = State();
+  if (auto it = state.templates.find(path); it != state.templates.end()) state.templates.erase(it);
+}
+
 void Resources::ClearCache() {
   ResourceState& state = State();
   state.templates.clear();

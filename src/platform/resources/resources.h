@@ -89,6 +89,10 @@ class Resources {
   template <LoadableAsset T>
   static std::shared_ptr<const T> LoadAsset(std::string_view path, ErrorReporter& errors);
 
+  // Forgets the cached template at `path` (nothing happens when it is not cached), so the next
+  // LoadTemplate of it reads the file again. Holders of the template keep it; it is freed when
+  // the last of them lets go. For large templates used one at a time, such as levels.
+  static void UnloadTemplate(std::string_view path);
   // Forgets every cached template and asset, so the next load reads the files again.
   static void ClearCache();
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -81,6 +84,39 @@ TEST(OverlapCapsule, RunnerGroundTestSeesTheGroundBelowItsFeetOnly) {
   EXPECT_TRUE(groundAt({0.0f, 0.5f, 0.0f}).empty());
 }
 
+TEST(OverlapCapsule, ManyCapsulesFindEachColliderOnceInTheOrderOfSingleQueries) {
+  Scene scene;
+  // A row of boxes entered out of order along x, and a trigger.
+  for (float x : {4.0f, 0.0f, 8.0f, 2.0f, 6.0f})
+    StaticBox(scene, "box" + std::to_string(static_cast<int>(x)), {x, 0.0f, 0.0f}, glm::vec3(1.0f));
+  StaticBox(scene, "zone", {3.0f, 0.0f, 0.0f}, glm::vec3(0.5f))
+      ->GetComponent<BoxCollider>()
+      ->SetTrigger(true);
+  scene.Step(PhysicsWorld::kFixedStep);
+  auto at = [](float x, float radius) {
+    return QueryCapsule{{x, -1.0f, 0.0f}, {x, 1.0f, 0.0f}, radius};
+  };
+  const std::vector<std::vector<QueryCapsule>> cases = {
+      {at(7.0f, 1.2f), at(3.0f, 1.2f), at(5.0f, 1.2f)},  // overlapping reaches, out of order
+      {at(0.0f, 0.1f), at(0.0f, 0.1f)},                  // the same capsule twice
+      {at(20.0f, 1.0f), at(8.0f, 0.6f)},                 // one finds nothing
+      {},
+  };
+  for (QueryTriggers triggers : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
+    for (const std::vector<QueryCapsule>& capsules : cases) {
+      std::vector<std::string> want;
+      for (const QueryCapsule& c : capsules)
+        for (const std::string& name :
+             Names(scene.physics().OverlapCapsule(c.p0, c.p1, c.radius, ~0u, triggers)))
+          if (std::find(want.begin(), want.end(), name) == want.end()) want.push_back(name);
+      EXPECT_EQ(Names(scene.physics().OverlapCapsules(capsules, ~0u, triggers)), want);
+    }
+  }
+  // The first case, spelled out: box6 and box8 first, then the trigger between box2 and box4.
+  EXPECT_EQ(Names(scene.physics().OverlapCapsules(cases[0])),
+            (std::vector<std::string>{"box8", "box6", "box4", "box2", "zone"}));
+}
+
 TEST(OverlapCapsule, BadCapsuleIsRefused) {
   ScopedLogCapture log;
   Scene scene;
@@ -88,6 +124,10 @@ TEST(OverlapCapsule, BadCapsuleIsRefused) {
   EXPECT_TRUE(scene.physics().OverlapCapsule({0, 0, 0}, {0, 1, 0}, -1.0f).empty());
   EXPECT_TRUE(scene.physics().OverlapCapsule({0, NAN, 0}, {0, 1, 0}, 1.0f).empty());
   EXPECT_EQ(log->Count(LogLevel::Error), 2u);
+  // Among many, a bad capsule is refused alone.
+  const QueryCapsule capsules[] = {{{0, 0, 0}, {0, 1, 0}, -1.0f}, {{0, 0, 0}, {0, 1, 0}, 0.5f}};
+  EXPECT_EQ(scene.physics().OverlapCapsules(capsules).size(), 1u);
+  EXPECT_EQ(log->Count(LogLevel::Error), 3u);
   // A capsule of no length is a ball.
   EXPECT_EQ(scene.physics().OverlapCapsule({0, 0.9f, 0}, {0, 0.9f, 0}, 0.5f).size(), 1u);
 }

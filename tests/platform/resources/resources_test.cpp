@@ -62,6 +62,25 @@ TEST(Resources, ParsesATemplateOnceUntilTheCacheIsCleared) {
   EXPECT_EQ(first->root().tag, "First");  // a held template outlives the cache
 }
 
+TEST(Resources, UnloadsOneTemplateAndKeepsTheOthers) {
+  TempAssets assets;
+  assets.Write("Level/1.json", R"({"tag": "One"})");
+  assets.Write("Level/2.json", R"({"tag": "Two"})");
+  TemplateRef one = Resources::LoadTemplate("Level/1");
+  TemplateRef two = Resources::LoadTemplate("Level/2");
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  assets.Write("Level/1.json", R"({"tag": "One again"})");
+
+  Resources::UnloadTemplate("Level/1");
+  Resources::UnloadTemplate("Level/never-loaded");
+  TemplateRef reread = Resources::LoadTemplate("Level/1");
+  ASSERT_NE(reread, nullptr);
+  EXPECT_EQ(reread->root().tag, "One again");
+  EXPECT_EQ(one->root().tag, "One");  // its holder keeps it
+  EXPECT_EQ(Resources::LoadTemplate("Level/2"), two);
+}
+
 TEST(Resources, RetriesAFailedLoad) {
   TempAssets assets;
   ScopedLogCapture log;
