@@ -191,9 +191,10 @@ TEST(SdkThreads, AdEventsOfSeveralSdksReachTheMainThreadInOrderAndAreRecordedThe
     EXPECT_EQ(it->second, expected);
     EXPECT_EQ(receiver.RecordedFor(i), expected);
   }
-  // Every SDK raised on a worker of its own, never on the main thread.
+  // The SDKs raised on their workers, never on the main thread. (How many distinct workers is
+  // not asked: a thread that has ended can hand its id on to the next one.)
   std::set<std::thread::id> raising = receiver.raisingThreads();
-  EXPECT_EQ(raising.size(), size_t{kSdks});
+  EXPECT_FALSE(raising.empty());
   EXPECT_EQ(raising.count(std::this_thread::get_id()), 0u);
 }
 
