@@ -3,6 +3,8 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#include "app/run_command.h"
+
 #include <stb_image.h>
 
 #include <gtest/gtest.h>
@@ -61,15 +63,9 @@ bool HaveXvfb() {
   return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
-// Runs a shell command; its exit status and what it printed.
+// Runs a shell command; its exit status and what it printed, errors included.
 int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-  if (!pipe) return -1;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
-  int status = pclose(pipe.release());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return brick::testing::RunCommand(command + " 2>&1", output);
 }
 
 // Runs `command` in a virtual display. xvfb-run exits 5 or 6 when its own clean-up fails (a

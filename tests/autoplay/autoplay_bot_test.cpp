@@ -2,6 +2,7 @@
 // first level, the start tap on a button, the time limit, and the report lines.
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/autoplay_command.h"
+#include "autoplay/headless_game.h"
 
 #include "data/fresh_save.h"
 #include "data/player_saver.h"
@@ -27,23 +28,7 @@ using GameSaveData::PlayerSaver;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr long kFrameLimit = 60 * 300;
 
-class AutoplayBotTest : public FreshSave {
- protected:
-  void SetUp() override {
-    FreshSave::SetUp();
-    if (!engine::Resources::LoadTemplate("Level/0")) GTEST_SKIP() << "no levels among the assets";
-    session_ = GameSession::Start({});
-    ASSERT_TRUE(session_);
-  }
-  void TearDown() override {
-    session_.reset();
-    UIMgr::ResetInstance();
-    FreshSave::TearDown();
-  }
-  engine::Scene& scene() { return session_->scene(); }
-
-  std::unique_ptr<GameSession> session_;
-};
+using AutoplayBotTest = HeadlessGame;
 
 TEST_F(AutoplayBotTest, WinsTheFirstLevelOnTheTopLayerAndMovesOnToTheNext) {
   AutoplayBot bot;

@@ -1,5 +1,6 @@
 // The bot on the game's real levels: it wins every level template, and brickrun's autoplay wins
 // thirteen levels in a row from a fresh install.
+#include "app/run_command.h"
 #include "autoplay/autoplay_bot.h"
 
 #include "data/fresh_save.h"
@@ -14,9 +15,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,6 +23,8 @@
 
 namespace brick::autoplay {
 namespace {
+
+using brick::testing::RunCommand;
 
 using GameSaveData::PlayerSaver;
 
@@ -67,16 +67,6 @@ TEST_P(AutoplayEveryLevel, TheBotWinsItFromTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, AutoplayEveryLevel, ::testing::Range(0, 13));
-
-// Runs a command; its exit status, with what it wrote to stdout in `out`.
-int RunCommand(const std::string& command, std::string& out) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return -1;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
-  int status = pclose(pipe.release());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(AutoplayCommand, WinsThirteenLevelsInARowOnAFreshSave) {
   if (!engine::Resources::LoadTemplate("Level/0")) GTEST_SKIP() << "no levels among the assets";

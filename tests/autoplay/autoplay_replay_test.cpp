@@ -1,14 +1,12 @@
 // A run is its seed and its frame times: brickrun's autoplay, played twice from fresh data
 // folders with the same options, reports the same runs line for line and leaves the same saved
 // state (`brickrun prefs hash`), with the random player and with the bot.
+#include "app/run_command.h"
 #include "platform/resources/resources.h"
 #include "platform/sdk/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,15 +15,7 @@
 
 namespace {
 
-// Runs a command; its exit status, with what it wrote to stdout in `out`.
-int RunCommand(const std::string& command, std::string& out) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return -1;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
-  int status = pclose(pipe.release());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using brick::testing::RunCommand;
 
 struct Replay {
   std::string lines;  // the autoplay's report

@@ -1,6 +1,7 @@
 // The random player: its choices follow its seed alone, and the bot with random play works the
 // store, the settings screen and the advertisements through its taps.
 #include "autoplay/random_play.h"
+#include "autoplay/headless_game.h"
 
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/autoplay_command.h"
@@ -118,25 +119,11 @@ TEST(RandomPlay, AttentionDecidesHowOftenThePlayerWatchesTheCourse) {
 }
 
 // The bot with random play on the game, in a headless session with the progress in memory.
-class RandomPlayBot : public FreshSave {
+class RandomPlayBot : public HeadlessGame {
  protected:
-  void SetUp() override {
-    FreshSave::SetUp();
-    if (!engine::Resources::LoadTemplate("Level/0")) GTEST_SKIP() << "no levels among the assets";
-    session_ = GameSession::Start({});
-    ASSERT_TRUE(session_);
-  }
-  void TearDown() override {
-    session_.reset();
-    UIMgr::ResetInstance();
-    FreshSave::TearDown();
-  }
-
   static int OwnedItems() {
     return Global::Instance().OwnSkinCount() + Global::Instance().OwnBrickCount();
   }
-
-  std::unique_ptr<GameSession> session_;
 };
 
 TEST_F(RandomPlayBot, VisitsTheStoreAndTheSettingsAndReportsWhatItWonAndSwitched) {
