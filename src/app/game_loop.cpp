@@ -118,7 +118,9 @@ int RunWindowed(const Options& options) {
   engine::Scene& scene = session->scene();
   scene.SetScreenSize(window->drawableSize());
   FrameRenderer renderer;
+  MarkStartup("shaders");
   std::unique_ptr<AudioOutput> audio = AudioOutput::Open();
+  MarkStartup("audio");
   FrameClock clock;
   std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
@@ -140,9 +142,14 @@ int RunWindowed(const Options& options) {
     } else {
       engine::AudioMixer::Instance().AdvanceTime(scene.time().deltaTime());
     }
+    if (frame == 0) MarkStartup("step");
     renderer.Render(scene, window->drawableSize());
+    if (frame == 0) MarkStartup("draw");
     window->Present();
-    if (frame == 0) ReportFirstFrameEnd(options);
+    if (frame == 0) {
+      MarkStartup("present");
+      ReportFirstFrameEnd(options);
+    }
   }
   return 0;
 }

@@ -38,6 +38,7 @@ std::unique_ptr<GameSession> StartGame(const Options& options,
     return nullptr;
   }
   ApplySkyStandIn(session->scene(), options);
+  MarkStartup("game");
   return session;
 }
 
@@ -52,7 +53,10 @@ int RunHeadless(const Options& options) {
   auto dt = static_cast<float>(1.0 / options.fps);
   for (long f = 0; f < options.FramesOr(600); ++f) {
     StepWithoutSound(*session, dt);
-    if (f == 0) ReportFirstFrameEnd(options);
+    if (f == 0) {
+      MarkStartup("step");
+      ReportFirstFrameEnd(options);
+    }
   }
   return 0;
 }
