@@ -119,8 +119,10 @@ int RunWindowed(const Options& options) {
   scene.SetScreenSize(window->drawableSize());
   FrameRenderer renderer;
   MarkStartup("shaders");
-  std::unique_ptr<AudioOutput> audio = AudioOutput::Open();
-  MarkStartup("audio");
+  // The sound device opens once the first frame is on screen: a sound server can take longer
+  // to answer than the frame takes to draw. Nothing is lost: the first frame's time step is
+  // zero, so a sound it starts is still at its beginning when the second frame mixes it.
+  std::unique_ptr<AudioOutput> audio;
   FrameClock clock;
   std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
@@ -149,6 +151,7 @@ int RunWindowed(const Options& options) {
     if (frame == 0) {
       MarkStartup("present");
       ReportFirstFrameEnd(options);
+      audio = AudioOutput::Open();
     }
   }
   return 0;
