@@ -13,6 +13,7 @@
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
+#include "platform/resources/resources.h"
 #include "platform/sdk/analytics_command.h"
 
 #include <charconv>
@@ -95,6 +96,7 @@ int RunTool(const Options& opt) {
   }
   if (tool == "check" && args.size() == 1 && args[0] == "mipmaps") {
 #if BRICK_HAVE_APP
+    if (!opt.assetsDir.empty()) engine::Resources::SetRoot(opt.assetsDir);
     return CheckMipmaps(std::cout, std::cerr);
 #else
     std::fputs("brickrun: this build has no window or GL; pictures need them\n", stderr);
