@@ -6,7 +6,7 @@
 
 namespace brick::app {
 
-FrameRenderer::FrameRenderer() : scene_(text_), widgets_(text_) {}
+FrameRenderer::FrameRenderer() : text_(mipmaps_), scene_(text_), widgets_(text_, mipmaps_) {}
 
 DrawStats FrameRenderer::Render(engine::Scene& scene, glm::ivec2 size,
                                 const FrameOptions& options) {

@@ -6,6 +6,7 @@
 #if BRICK_HAVE_APP
 
 #include "app/frame/instance_batches.h"
+#include "app/mipmap_builder.h"
 #include "app/scene_renderer.h"
 #include "app/text_rasterizer.h"
 #include "app/widget_renderer.h"
@@ -41,6 +42,7 @@ class FrameRenderer {
   const engine::DrawList& drawList() const { return list_; }
 
  private:
+  MipmapBuilder mipmaps_;
   TextRasterizer text_;
   SceneRenderer scene_;
   WidgetRenderer widgets_;

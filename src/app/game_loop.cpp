@@ -96,7 +96,11 @@ int RunWindowed(const Options& options) {
   engine::Scene& scene = session->scene();
   scene.SetScreenSize(window->drawableSize());
   FrameRenderer renderer;
-  std::unique_ptr<AudioOutput> audio = AudioOutput::Open();
+  MarkStartup("shaders");
+  // The sound device opens once the first frame is on screen: a sound server can take longer
+  // to answer than the frame takes to draw. Nothing is lost: the first frame's time step is
+  // zero, so a sound it starts is still at its beginning when the second frame mixes it.
+  std::unique_ptr<AudioOutput> audio;
   FrameClock clock;
   std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
@@ -118,9 +122,15 @@ int RunWindowed(const Options& options) {
     } else {
       engine::AudioMixer::Instance().AdvanceTime(scene.time().deltaTime());
     }
+    if (frame == 0) MarkStartup("step");
     renderer.Render(scene, window->drawableSize());
+    if (frame == 0) MarkStartup("draw");
     window->Present();
-    if (frame == 0) ReportFirstFrameEnd(options);
+    if (frame == 0) {
+      MarkStartup("present");
+      ReportFirstFrameEnd(options);
+      audio = AudioOutput::Open();
+    }
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/game_loop.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "app/startup_report.h"
 #include "app/tool_commands.h"
 #include "autoplay/autoplay_command.h"
 #include "platform/log/log.h"
@@ -44,6 +45,7 @@ int RunAutoplay(const brick::app::Options& opt) {
 
 int main(int argc, char** argv) {
   using namespace brick::app;
+  MarkStartup("main");
   Options opt;
   if (!ParseOptions(argc, argv, opt)) return 2;
   if (opt.help) {

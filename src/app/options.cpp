@@ -19,6 +19,7 @@ const char* const kUsage =
     "       brickrun preview template PATH --out FILE.png\n"
     "       brickrun thumbnail template PATH --out FILE.png [--size N]\n"
     "                [--mesh Mesh/X --material Material/Y]\n"
+    "       brickrun check mipmaps [--assets D]\n"
     "\n"
     "Plays Brick Runner in a window. Hold the left mouse button, a touch or Space to lay\n"
     "bricks and climb; release to fall. F11 toggles fullscreen; Esc closes\n"

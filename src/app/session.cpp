@@ -45,6 +45,7 @@ std::unique_ptr<GameSession> StartGame(const Options& options,
     return nullptr;
   }
   ApplySkyStandIn(session->scene(), options);
+  MarkStartup("game");
   return session;
 }
 
@@ -78,7 +79,10 @@ int RunHeadless(const Options& options) {
   auto dt = static_cast<float>(1.0 / options.fps);
   for (long f = 0; f < options.FramesOr(600); ++f) {
     StepWithoutSound(*session, dt);
-    if (f == 0) ReportFirstFrameEnd(options);
+    if (f == 0) {
+      MarkStartup("step");
+      ReportFirstFrameEnd(options);
+    }
     // As for a screenshot: the runner is placed in the first frame, the screen opens over it.
     if (f == 0 && !options.openScreen.empty()) OpenScreen(session->scene(), options.openScreen);
     if (f == 1) TurnStorePage(options.openScreen);

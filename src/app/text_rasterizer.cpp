@@ -2,6 +2,7 @@
 
 #include "app/text_rasterizer.h"
 
+#include "app/mipmap_builder.h"
 #include "platform/log/log.h"
 
 #include <SDL.h>
@@ -25,7 +26,7 @@ std::string FontFile(const TextStyle& style) {
   return std::string(kFontFolder) + name + ".ttf";
 }
 
-GLuint UploadAlpha(SDL_Surface* surface, bool mipmaps) {
+GLuint UploadAlpha(SDL_Surface* surface, MipmapBuilder* mipmaps) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return 0;
   GLuint texture = 0;
@@ -48,7 +49,7 @@ GLuint UploadAlpha(SDL_Surface* surface, bool mipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    mipmaps->Build(texture, rgba->w, rgba->h);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -71,7 +72,7 @@ int WrappedAlign(TextAlign align) {
 
 }  // namespace
 
-TextRasterizer::TextRasterizer() {
+TextRasterizer::TextRasterizer(MipmapBuilder& mipmaps) : mipmaps_(mipmaps) {
   if (TTF_Init() != 0) {
     engine::log::Error("text: SDL_ttf failed to start: ", TTF_GetError());
     return;
@@ -114,14 +115,14 @@ bool TextRasterizer::Render(std::string_view text, const TextStyle& style, TextI
   out.lineSkip = TTF_FontLineSkip(font);
   out.width = fill->w;
   out.height = fill->h;
-  out.fill = UploadAlpha(fill, style.mipmaps);
+  out.fill = UploadAlpha(fill, style.mipmaps ? &mipmaps_ : nullptr);
   SDL_FreeSurface(fill);
   if (style.outline > 0) {
     TTF_SetFontOutline(font, style.outline);
     if (SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), white, wrap)) {
       out.outlineWidth = rim->w;
       out.outlineHeight = rim->h;
-      out.outline = UploadAlpha(rim, style.mipmaps);
+      out.outline = UploadAlpha(rim, style.mipmaps ? &mipmaps_ : nullptr);
       SDL_FreeSurface(rim);
     }
     TTF_SetFontOutline(font, 0);

@@ -21,6 +21,8 @@ struct _TTF_Font;
 
 namespace brick::app {
 
+class MipmapBuilder;
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
@@ -53,7 +55,8 @@ struct TextImage {
 
 class TextRasterizer {
  public:
-  TextRasterizer();
+  // Mipmapped styles have their levels built by `mipmaps`, which must outlive the rasterizer.
+  explicit TextRasterizer(MipmapBuilder& mipmaps);
   ~TextRasterizer();
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
@@ -81,6 +84,7 @@ class TextRasterizer {
   bool Render(std::string_view text, const TextStyle& style, TextImage& out);
   static void Free(TextImage& image);
 
+  MipmapBuilder& mipmaps_;
   bool started_ = false;  // TTF_Init succeeded (it counts; each start needs one quit)
   bool ok_ = false;
   std::map<std::string, _TTF_Font*> fonts_;  // by file

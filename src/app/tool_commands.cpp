@@ -1,5 +1,6 @@
 #include "app/tool_commands.h"
 
+#include "app/mipmap_check.h"
 #include "app/options.h"
 #include "app/preview.h"
 #include "app/thumbnail.h"
@@ -12,6 +13,7 @@
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
+#include "platform/resources/resources.h"
 #include "platform/sdk/analytics_command.h"
 
 #include <charconv>
@@ -91,6 +93,15 @@ int RunTool(const Options& opt) {
     if (opt.json) args.push_back("--json");
     return engine::RunAnalyticsCommand(args, engine::ResolveDataFolder(opt.dataDir), std::cout,
                                        std::cerr);
+  }
+  if (tool == "check" && args.size() == 1 && args[0] == "mipmaps") {
+#if BRICK_HAVE_APP
+    if (!opt.assetsDir.empty()) engine::Resources::SetRoot(opt.assetsDir);
+    return CheckMipmaps(std::cout, std::cerr);
+#else
+    std::fputs("brickrun: this build has no window or GL; pictures need them\n", stderr);
+    return 1;
+#endif
   }
   if (tool == "preview" || tool == "thumbnail") {
 #if BRICK_HAVE_APP

@@ -2,6 +2,7 @@
 
 #include "app/widget_renderer.h"
 
+#include "app/mipmap_builder.h"
 #include "app/shaders.h"
 #include "app/text_rasterizer.h"
 #include "platform/log/log.h"
@@ -92,8 +93,10 @@ void SetRect(GLint location, const engine::Rect& r) {
 
 }  // namespace
 
-WidgetRenderer::WidgetRenderer(TextRasterizer& text)
-    : text_(text), program_("widget", shaders::kWidgetVertex, shaders::kWidgetFragment) {
+WidgetRenderer::WidgetRenderer(TextRasterizer& text, MipmapBuilder& mipmaps)
+    : text_(text),
+      mipmaps_(mipmaps),
+      program_("widget", shaders::kWidgetVertex, shaders::kWidgetFragment) {
   const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
@@ -127,7 +130,7 @@ const WidgetRenderer::Sprite* WidgetRenderer::FindSprite(std::string_view path) 
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, pixels);
-      glGenerateMipmap(GL_TEXTURE_2D);
+      mipmaps_.Build(sprite.texture, sprite.width, sprite.height);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

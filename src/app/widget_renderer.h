@@ -26,11 +26,13 @@ struct Rect;
 
 namespace brick::app {
 
+class MipmapBuilder;
 class TextRasterizer;
 
 class WidgetRenderer {
  public:
-  explicit WidgetRenderer(TextRasterizer& text);
+  // Both must outlive the renderer.
+  WidgetRenderer(TextRasterizer& text, MipmapBuilder& mipmaps);
   ~WidgetRenderer();
   WidgetRenderer(const WidgetRenderer&) = delete;
   WidgetRenderer& operator=(const WidgetRenderer&) = delete;
@@ -55,6 +57,7 @@ class WidgetRenderer {
   void DrawQuad(const engine::Rect& quad, const engine::Rect& shape, DrawStats& stats);
 
   TextRasterizer& text_;
+  MipmapBuilder& mipmaps_;
   GlProgram program_;
   GLuint vao_ = 0;
   GLuint buffer_ = 0;

@@ -2,12 +2,14 @@
 
 #include "app/window.h"
 
+#include "app/startup_report.h"
 #include "platform/input/input.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <string>
 
 namespace brick::app {
 namespace {
@@ -26,40 +28,69 @@ SDL_Window* CreateWindow(const WindowOptions& options, int samples) {
                           options.width, options.height, flags);
 }
 
+// X11 reaches the GL driver through EGL or GLX, and SDL takes GLX unless told otherwise. EGL
+// is tried first: the same driver draws the same picture, but SDL's GLX set-up first makes a
+// throw-away context to read the driver's extensions, and with a software renderer creating a
+// context is a good part of the start-up. GLX remains for systems without a usable EGL. A
+// player's own SDL_VIDEO_X11_FORCE_EGL wins (the hints below are defaults); other window
+// systems ignore the hint.
+constexpr const char* kX11GlPaths[] = {"1", "0"};
+
 }  // namespace
 
 std::unique_ptr<AppWindow> AppWindow::Open(const WindowOptions& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "brickrun: cannot open the display: %s\n", SDL_GetError());
-    return nullptr;
-  }
   std::unique_ptr<AppWindow> self(new AppWindow());
+  std::string error;
+  for (const char* egl : kX11GlPaths) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, egl, SDL_HINT_DEFAULT);
+    if (self->OpenContext(options, error)) return self;
+    self->Close();
+  }
+  std::fprintf(stderr, "brickrun: %s\n", error.c_str());
+  return nullptr;
+}
+
+bool AppWindow::OpenContext(const WindowOptions& options, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open the display: ") + SDL_GetError();
+    return false;
+  }
+  MarkStartup("video");
   // Multisampled edges when the driver has them; plain ones otherwise.
-  self->window_ = CreateWindow(options, 4);
-  if (self->window_) self->context_ = SDL_GL_CreateContext(self->window_);
-  if (!self->context_) {
-    if (self->window_) SDL_DestroyWindow(self->window_);
-    self->window_ = CreateWindow(options, 0);
-    if (self->window_) self->context_ = SDL_GL_CreateContext(self->window_);
+  window_ = CreateWindow(options, 4);
+  MarkStartup("window");
+  if (window_) context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = CreateWindow(options, 0);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
   }
-  if (!self->context_) {
-    std::fprintf(stderr, "brickrun: no OpenGL 3.3 core context: %s\n", SDL_GetError());
-    return nullptr;
+  if (!context_) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
   }
-  SDL_GL_MakeCurrent(self->window_, self->context_);
+  SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   if (epoxy_gl_version() < 33) {
-    std::fprintf(stderr, "brickrun: OpenGL %d.%d is too old (3.3 needed)\n",
-                 epoxy_gl_version() / 10, epoxy_gl_version() % 10);
-    return nullptr;
+    error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10) + " is too old (3.3 needed)";
+    return false;
   }
   glEnable(GL_MULTISAMPLE);
-  return self;
+  MarkStartup("context");
+  return true;
+}
+
+void AppWindow::Close() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 AppWindow::~AppWindow() {
-  if (context_) SDL_GL_DeleteContext(context_);
-  if (window_) SDL_DestroyWindow(window_);
+  Close();
   // The window is the last SDL user of a run (sound and text close before it); a full quit
   // also lets SDL release its desktop-bus connection.
   SDL_Quit();

@@ -63,6 +63,10 @@ class AppWindow {
 
  private:
   AppWindow() = default;
+  // Initialises SDL's video and opens the window with its context; false with the reason in
+  // `error`, and whatever was opened is left for Close().
+  bool OpenContext(const WindowOptions& options, std::string& error);
+  void Close();
   void HandleEvent(const SDL_Event& event, engine::Input& input);
   // Window coordinates (top-left origin) to drawable pixels (bottom-left origin).
   glm::vec2 ToScreen(int x, int y) const;

@@ -245,7 +245,7 @@ TEST_F(BrickrunTest, StartupTimeTellsOnceWhenTheFirstFrameEnded) {
   double after = wallNow();
   std::vector<std::string> lines = LinesStartingWith(output, "{");
   ASSERT_EQ(lines.size(), 1u) << output;
-  nlohmann::json line = nlohmann::json::parse(lines[0], nullptr, false);
+  nlohmann::ordered_json line = nlohmann::ordered_json::parse(lines[0], nullptr, false);
   ASSERT_TRUE(line.is_object()) << output;
   double endedAt = line.value("firstFrameEndWallSeconds", 0.0);
   EXPECT_GE(endedAt, before) << output;
@@ -255,11 +255,58 @@ TEST_F(BrickrunTest, StartupTimeTellsOnceWhenTheFirstFrameEnded) {
   EXPECT_GT(ms, 0.0) << output;
   EXPECT_LE(ms, (after - before) * 1000.0 + 10.0) << output;
 
+  // The steps after main(), in order (the JSON keeps them so): the game's start, then its
+  // first step.
+  std::vector<std::string> steps;
+  double spent = 0.0;
+  for (const auto& [step, stepMs] : line["phasesMs"].items()) {
+    steps.push_back(step);
+    EXPECT_GE(stepMs.get<double>(), 0.0) << step;
+    spent += stepMs.get<double>();
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"game", "step"})) << output;
+  EXPECT_LE(spent, ms + 10.0) << output;
+
   const std::string text = "brickrun: first frame ended ";
   ASSERT_EQ(RunCommand(Common() + " --headless --frames 3 --startup-time", output), 0);
   EXPECT_EQ(LinesStartingWith(output, text).size(), 1u) << output;
   ASSERT_EQ(RunCommand(Common() + " --headless --frames 3", output), 0);
   EXPECT_TRUE(LinesStartingWith(output, text).empty()) << output;
+}
+
+// In a window the start-up tells each of its steps, in the order they happen; together they
+// fit in the process's age.
+TEST_F(BrickrunTest, WindowedStartupTellsEachStepInOrder) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  std::string output;
+  ASSERT_EQ(RunInVirtualDisplay(Common() + " --frames 1 --startup-time --json", output), 0)
+      << output;
+  std::vector<std::string> lines = LinesStartingWith(output, "{");
+  ASSERT_EQ(lines.size(), 1u) << output;
+  nlohmann::ordered_json line = nlohmann::ordered_json::parse(lines[0], nullptr, false);
+  ASSERT_TRUE(line.is_object() && line["phasesMs"].is_object()) << output;
+  std::vector<std::string> steps;
+  double spent = 0.0;
+  for (const auto& [step, stepMs] : line["phasesMs"].items()) {
+    steps.push_back(step);
+    spent += stepMs.get<double>();
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"video", "window", "context", "game", "shaders",
+                                             "step", "draw", "present"}))
+      << output;
+  EXPECT_LE(spent, line.value("startupMs", 0.0) + 10.0) << output;
+  EXPECT_GE(line.value("firstFrameEndWallSeconds", 0.0), line.value("mainWallSeconds", 1e300))
+      << output;
+}
+
+// The game draws its mipmaps itself; on the virtual display's software GL every level of every
+// picture of the game's assets is the one the driver's glGenerateMipmap makes.
+TEST_F(BrickrunTest, MipmapsMatchTheDriversOwn) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  std::string output;
+  EXPECT_EQ(RunInVirtualDisplay(std::string(BRICKRUN_EXE) + " check mipmaps", output), 0) << output;
+  EXPECT_NE(output.find("pictures match the driver's own"), std::string::npos) << output;
+  EXPECT_EQ(output.find("differs"), std::string::npos) << output;
 }
 
 }  // namespace
