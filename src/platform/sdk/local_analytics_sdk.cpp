@@ -15,12 +15,12 @@
 namespace engine {
 namespace {
 
-using sqlite::Db;
-using sqlite::Stmt;
-using sqlite::ErrorText;
-using sqlite::Prepare;
 using sqlite::BindText;
 using sqlite::ColumnText;
+using sqlite::Db;
+using sqlite::ErrorText;
+using sqlite::Prepare;
+using sqlite::Stmt;
 
 namespace fs = std::filesystem;
 
