@@ -108,16 +108,23 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   bullet_->RemoveCollider(collider);
 }
 
+bool PhysicsWorld::InPlay(uint32_t colliderId) const {
+  const Collider* collider = bullet_->FindCollider(colliderId);
+  return collider != nullptr && !collider->gameObject().destroyPending();
+}
+
 void PhysicsWorld::DeliverContacts() {
   // Handlers may add, remove and destroy anything: every call first checks that both colliders
-  // are still in the world, and the receivers' component lists are copied before the calls.
+  // are still in play, and the receivers' component lists are copied before the calls. An object
+  // marked for destruction (say, the last level's runner, replaced before this step) still
+  // collides in the step, but nobody hears of it: it must not act on what replaced it.
   for (const detail::ContactEvent& e : bullet_->TakeEvents()) {
     for (bool flip : {false, true}) {
       uint32_t selfId = flip ? e.b : e.a;
       uint32_t otherId = flip ? e.a : e.b;
+      if (!InPlay(selfId) || !InPlay(otherId)) break;
       Collider* self = bullet_->FindCollider(selfId);
       Collider* other = bullet_->FindCollider(otherId);
-      if (!self || !other) break;
       Collision collision;
       if (e.kind == detail::ContactEvent::Kind::CollisionEnter ||
           e.kind == detail::ContactEvent::Kind::CollisionExit)
@@ -125,7 +132,7 @@ void PhysicsWorld::DeliverContacts() {
       for (GameObject* object : ReceiversOf(*self)) {
         std::vector<std::shared_ptr<Component>> components = object->components();
         for (const std::shared_ptr<Component>& c : components) {
-          if (!bullet_->FindCollider(selfId) || !bullet_->FindCollider(otherId)) break;
+          if (!InPlay(selfId) || !InPlay(otherId)) break;
           if (!c->isActiveAndEnabled()) continue;
           Notify(*c, e.kind, *other, collision);
         }

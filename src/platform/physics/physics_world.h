@@ -15,7 +15,9 @@
 //     a dynamic body on one side), OnTriggerEnter/Exit when one side is a trigger (a rigid body
 //     is needed on one side). Handlers may add and remove components and destroy objects; a
 //     collider that leaves the world (removed, disabled, its object destroyed or deactivated)
-//     gets no further events, not even an exit.
+//     gets no further events, not even an exit. From the moment its object is marked for
+//     destruction a collider's contacts are heard by nobody, although it still collides until
+//     the object goes at the end of the frame.
 //   - Pairs whose layers do not collide in the scene's LayerTable never touch.
 //   - The same inputs and frame times give the same trajectories, bit for bit: Bullet runs on
 //     this thread and everything enters it in a fixed order.
@@ -101,6 +103,8 @@ class PhysicsWorld {
   void RemoveCollider(Collider& collider);
 
   void DeliverContacts();
+  // The collider is in the world and its object is not marked for destruction.
+  bool InPlay(uint32_t colliderId) const;
 
   std::unique_ptr<detail::BulletWorld> bullet_;
   float accumulator_ = 0.0f;

@@ -306,6 +306,25 @@ TEST(Contacts, HandlersMayDestroyAndRemoveDuringDelivery) {
   EXPECT_EQ(scene.physics().colliderCount(), 1u);
 }
 
+TEST(Contacts, NobodyHearsTheContactsOfAnObjectMarkedForDestruction) {
+  for (bool destroyFirst : {false, true}) {
+    SCOPED_TRACE(destroyFirst);
+    std::vector<std::string> journal;
+    Scene scene;
+    GameObject* zone = StaticBox(scene, "zone", {0.0f, 0.0f, 0.0f}, glm::vec3(3.0f));
+    zone->GetComponent<BoxCollider>()->SetTrigger(true);
+    zone->AddComponent<ContactLog>(&journal, "zone ");
+    Rigidbody* body = BoxBody(scene, "box", {0.0f, 0.0f, 0.0f}, glm::vec3(0.5f));
+    body->gameObject().AddComponent<ContactLog>(&journal, "box ");
+    // The pair is found in the first step, after the box has been marked.
+    if (destroyFirst) scene.Destroy(&body->gameObject());
+    RunFrames(scene, 3);
+    EXPECT_EQ(journal, destroyFirst ? std::vector<std::string>{}
+                                    : (std::vector<std::string>{"zone TriggerEnter box",
+                                                                "box TriggerEnter zone"}));
+  }
+}
+
 TEST(Contacts, RemovedColliderGetsNoExit) {
   std::vector<std::string> journal;
   Scene scene;
