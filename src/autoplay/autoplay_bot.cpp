@@ -20,6 +20,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/rect_transform.h"
 
+#include <string>
 #include <string_view>
 
 namespace brick::autoplay {
@@ -306,15 +307,13 @@ void AutoplayBot::Run(engine::Scene& scene, float dt) {
     GameMgr* gm = GameMgr::Instance();
     Player* runner = gm ? gm->player.get() : nullptr;
     // Where the runner stands tells a designer where the level holds a player up.
-    if (runner) {
-      engine::log::Warning("autoplay: level ", run_.level, " neither won nor lost in ",
-                           settings_.runTimeLimit, " s; counted as lost (runner at ",
-                           runner->transform().position(), " with ", runner->blockCount,
-                           " bricks, running to course point ", runner->curPathIndex, ")");
-    } else {
-      engine::log::Warning("autoplay: level ", run_.level, " neither won nor lost in ",
-                           settings_.runTimeLimit, " s; counted as lost");
-    }
+    std::string where =
+        runner ? engine::Concat(" (runner at ", runner->transform().position(), " with ",
+                                runner->blockCount, " bricks, running to course point ",
+                                runner->curPathIndex, ")")
+               : std::string();
+    engine::log::Warning("autoplay: level ", run_.level, " neither won nor lost in ",
+                         settings_.runTimeLimit, " s; counted as lost", where);
     run_.timedOut = true;
     run_.won = false;
     run_.layer = 0;
