@@ -446,6 +446,24 @@ TEST_P(SceneTest, StaysClearOfEveryCourse) {
   }
 }
 
+// The camera looks down past the road's edges all along a course: each look keeps scenery
+// under the course itself, so that no level shows only an empty sky or bare ground below.
+TEST_P(SceneTest, PlacesSceneryUnderTheCourses) {
+  static const Box3 space = CourseSpace();
+  json root = ReadJson("Scene/" + GetParam());
+  std::vector<std::pair<std::string, Box3>> drawn;
+  int nodes = 0;
+  CollectDrawn(root, glm::mat4(1.0f), drawn, nodes);
+  int under = 0;
+  for (const auto& [name, box] : drawn) {
+    glm::vec3 centre = (box.min + box.max) * 0.5f;
+    bool inside = centre.x > space.min.x && centre.x < space.max.x && centre.z > space.min.z &&
+                  centre.z < space.max.z;
+    if (inside && box.max.y < space.min.y && box.max.x - box.min.x < 100.0f) ++under;
+  }
+  EXPECT_GE(under, 12) << "little scenery under the courses";
+}
+
 std::vector<std::string> SceneNames() {
   std::vector<std::string> out;
   for (const char* theme : {"chengshi", "jianzhu", "shandi", "xingqiu", "yuzhou"}) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the 24 character skins: templates, part meshes, materials and animator controllers.
 
-Each character kind (chick, puppy, caped hero, tricycle rider, gift-bringer, banana, night hero,
+Each character kind (chick, puppy, courier hero, tricycle rider, gift-bringer, banana, night hero,
 young man) is a tree of rigid parts built from mesh primitives, with three colour variants. The
 model faces +z with its feet at the origin; "Model" carries every part, so the animations move
 it and the limbs and never the root (the finish turn rotates the root). Carried bricks stack on
@@ -301,33 +301,55 @@ def hero_torso():
     ]
 
 
+def brick_badge():
+    """The courier's round chest badge: two offset bricks, the game's own mark."""
+    return [
+        shape("cylinder", (0.24, 0.03, 0.24), (0, 0, 0), (90, 0, 0)),
+        shape("box", (0.1, 0.045, 0.03), (-0.03, 0.03, 0.015), color="#7a2a1a"),
+        shape("box", (0.1, 0.045, 0.03), (0.03, -0.03, 0.015), color="#7a2a1a"),
+    ]
+
+
 def build_hero():
     torso = hero_torso()
     belt = [shape("cylinder", (0.54, 0.07, 0.37), (0, 0, 0)),
-            shape("roundedBox", (0.12, 0.09, 0.04), (0, 0, 0.19), bevel=0.02)]
-    emblem = [shape("hexPrism", (0.26, 0.03, 0.22), (0, 0, 0), (90, 0, 0)),
-              shape("starPrism", (0.15, 0.035, 0.15), (0, 0, 0.005), (90, 0, 0), color="#d02828",
-                    points=5, innerRadius=0.45)]
-    head = [shape("sphere", (0.46, 0.48, 0.44))] + dot_eyes(0.09, 0.02, 0.2, 0.07) + smile(
-        -0.1, 0.2)
-    hair = [
-        shape("sphere", (0.5, 0.34, 0.48), (0, 0.12, -0.03)),
-        shape("torus", (0.12, 0.04, 0.1), (0.06, 0.18, 0.2), (60, 0, 20)),
+            shape("roundedBox", (0.14, 0.12, 0.06), (0.17, -0.03, 0.15), bevel=0.025),
+            shape("roundedBox", (0.14, 0.12, 0.06), (-0.17, -0.03, 0.15), bevel=0.025)]
+    head = [shape("sphere", (0.46, 0.48, 0.44))] + dot_eyes(0.09, -0.01, 0.2, 0.07) + smile(
+        -0.12, 0.2)
+    # A rounded flight helmet with a crest fin and goggles pushed up on the brow.
+    helmet = [
+        shape("sphere", (0.5, 0.32, 0.48), (0, 0.13, -0.02)),
+        shape("wedge", (0.06, 0.14, 0.3), (0, 0.3, -0.04), (0, 180, 0)),
+        shape("cylinder", (0.12, 0.08, 0.12), (-0.23, 0.0, 0), (0, 0, 90)),
+        shape("cylinder", (0.12, 0.08, 0.12), (0.23, 0.0, 0), (0, 0, 90)),
     ]
-    cape = [
-        shape("box", (0.58, 0.78, 0.035), (0, -0.38, 0)),
-        shape("cylinder", (0.62, 0.06, 0.08), (0, 0.0, 0.02), (0, 0, 90)),
+    goggles = [
+        shape("box", (0.44, 0.05, 0.04), (0, 0, -0.02), color=BLACK),
+        shape("torus", (0.13, 0.035, 0.13), (-0.08, 0, 0.01), (90, 0, 0), color=BLACK),
+        shape("torus", (0.13, 0.035, 0.13), (0.08, 0, 0.01), (90, 0, 0), color=BLACK),
+        shape("cylinder", (0.1, 0.02, 0.1), (-0.08, 0, 0.01), (90, 0, 0), color="#9fe3ff"),
+        shape("cylinder", (0.1, 0.02, 0.1), (0.08, 0, 0.01), (90, 0, 0), color="#9fe3ff"),
+    ]
+    # A long scarf knotted at the neck, its two tails streaming behind.
+    collar = [shape("torus", (0.36, 0.08, 0.3), (0, 0, 0))]
+    scarf = [
+        shape("sphere", (0.14, 0.12, 0.1), (0, 0, 0)),
+        shape("roundedBox", (0.13, 0.5, 0.035), (-0.07, -0.26, 0), (0, 0, -10), bevel=0.015),
+        shape("roundedBox", (0.13, 0.4, 0.035), (0.08, -0.2, 0), (0, 0, 14), bevel=0.015),
     ]
     boot = shoe(0.24, 0.17, 0.16)
     return [
         Node("Body", (0, 0.62, 0), parts=torso, role="suit", children=[
-            Node("Emblem", (0, 0.08, 0.17), parts=emblem, role="emblem"),
+            Node("Emblem", (0, 0.06, 0.17), parts=brick_badge(), role="emblem"),
             Node("Belt", (0, -0.2, 0), parts=belt, role="trim"),
+            Node("Collar", (0, 0.27, 0), parts=collar, role="cape"),
         ]),
         Node("Head", (0, 1.12, 0.02), parts=head, role="skin", children=[
-            Node("Hair", (0, 0, 0), parts=hair, role="hair"),
+            Node("Helmet", (0, 0, 0), parts=helmet, role="hair"),
+            Node("Goggles", (0, 0.15, 0.2), (-12, 0, 0), parts=goggles, role="trim"),
         ]),
-        Node("Cape", (0, 0.88, -0.17), (18, 0, 0), parts=cape, role="cape", render="skin"),
+        Node("Cape", (0, 0.9, -0.2), (18, 0, 0), parts=scarf, role="cape", render="skin"),
     ] + limb_pair("Arm", 0.34, 0.82, 0, arm(0.4, 0.15, 0.15), "suit", rot=(0, 0, -8),
                   children_of=lambda s: [Node("Glove" + s, (0, -0.36, 0.01), mesh="Glove",
                                               parts=[shape("sphere", (0.17, 0.17, 0.17))],
@@ -476,45 +498,48 @@ def build_banana():
 def build_bat():
     torso = hero_torso()
     belt = [shape("cylinder", (0.54, 0.08, 0.37)),
-            shape("box", (0.06, 0.1, 0.04), (-0.14, -0.02, 0.17), color="#c89a20"),
-            shape("box", (0.06, 0.1, 0.04), (0.14, -0.02, 0.17), color="#c89a20")]
+            shape("cylinder", (0.11, 0.04, 0.11), (0, 0, 0.185), (90, 0, 0), color="#c89a20")]
+    # A crescent moon: the emblem's disc with a dark disc across one side.
     emblem = [
-        shape("sphere", (0.3, 0.17, 0.03), (0, 0, 0)),
-        shape("wedge", (0.1, 0.06, 0.1), (-0.06, 0.0, 0.012), (90, 0, 30), color=BLACK),
-        shape("wedge", (0.1, 0.06, 0.1), (0.06, 0.0, 0.012), (90, 0, -30), color=BLACK),
-        shape("sphere", (0.05, 0.07, 0.02), (0, 0.0, 0.014), color=BLACK),
+        shape("cylinder", (0.22, 0.03, 0.22), (0, 0, 0), (90, 0, 0)),
+        shape("cylinder", (0.17, 0.03, 0.17), (0.06, 0.03, 0.008), (90, 0, 0), color=BLACK),
     ]
-    cowl = [
-        shape("sphere", (0.48, 0.48, 0.46)),
-        shape("cone", (0.11, 0.24, 0.08), (-0.13, 0.28, -0.02), (0, 0, 12)),
-        shape("cone", (0.11, 0.24, 0.08), (0.13, 0.28, -0.02), (0, 0, -12)),
-        shape("wedge", (0.38, 0.06, 0.08), (0, 0.08, 0.21), (180, 0, 0)),
-    ]
-    eyes = [shape("roundedBox", (0.1, 0.04, 0.03), (sx * 0.085, 0.02, 0.0), (0, 0, sx * -12),
-                  bevel=0.015, color=WHITE) for sx in (-1, 1)]
-    chin = [shape("sphere", (0.34, 0.2, 0.22)), shape("box", (0.1, 0.015, 0.02),
-                                                       (0, -0.02, 0.11), color="#7a2a2a")]
-    cape = [shape("box", (0.7, 0.84, 0.03), (0, -0.4, 0))]
-    for i in range(5):
-        x = -0.28 + i * 0.14
-        cape.append(shape("cone", (0.14, 0.14, 0.03), (x, -0.86, 0), (0, 0, 180)))
-    cape.append(shape("cylinder", (0.7, 0.06, 0.08), (0, 0.0, 0.02), (0, 0, 90)))
-    glove = [shape("sphere", (0.17, 0.17, 0.17)),
-             shape("cone", (0.05, 0.1, 0.05), (-0.09, 0.1, 0), (0, 0, 60))]
+    # A soft hood with a bat's broad ears swept out to the sides, open at the face.
+    hood = [shape("sphere", (0.5, 0.5, 0.47), (0, 0.01, -0.02))]
+    for sx in (-1, 1):
+        hood.append(shape("cone", (0.2, 0.3, 0.06), (sx * 0.3, 0.13, -0.03), (0, 0, -sx * 62)))
+        hood.append(shape("cone", (0.12, 0.2, 0.02), (sx * 0.29, 0.12, 0.0), (0, 0, -sx * 62),
+                          color=PINK))
+    face = [shape("sphere", (0.38, 0.34, 0.2))] + smile(-0.08, 0.09) + cheeks(0.11, -0.05, 0.085)
+    # Round night-vision goggles with pale lenses.
+    goggles = []
+    for sx in (-1, 1):
+        goggles.append(shape("torus", (0.14, 0.04, 0.14), (sx * 0.085, 0, 0), (90, 0, 0),
+                             color=BLACK))
+        goggles.append(shape("cylinder", (0.11, 0.02, 0.11), (sx * 0.085, 0, 0.005), (90, 0, 0)))
+    # A glider pack: two folded wings on the back, each with its ribs.
+    wings = [shape("roundedBox", (0.22, 0.2, 0.1), (0, -0.05, 0.02), bevel=0.04)]
+    for sx in (-1, 1):
+        wings.append(shape("wedge", (0.3, 0.52, 0.03), (sx * 0.2, -0.26, 0), (0, 0, sx * 8)))
+        for i in range(3):
+            wings.append(shape("cylinder", (0.025, 0.5 - 0.1 * i, 0.025),
+                               (sx * (0.1 + 0.1 * i), -0.24 + 0.03 * i, 0.02),
+                               (0, 0, sx * (8 + 7 * i)), color=BLACK))
     boot = shoe(0.25, 0.18, 0.18)
     return [
         Node("Body", (0, 0.62, 0), parts=torso, role="suit", children=[
             Node("Emblem", (0, 0.08, 0.17), parts=emblem, role="emblem"),
             Node("Belt", (0, -0.2, 0), parts=belt, role="belt"),
         ]),
-        Node("Head", (0, 1.12, 0.02), parts=cowl, role="cowl", children=[
-            Node("Chin", (0, -0.12, 0.12), parts=chin, role="skin"),
-            Node("Eyes", (0, 0.04, 0.215), parts=eyes, role="face"),
+        Node("Head", (0, 1.12, 0.02), parts=hood, role="cowl", children=[
+            Node("Chin", (0, -0.06, 0.14), parts=face, role="skin"),
+            Node("Eyes", (0, 0.03, 0.235), parts=goggles, role="face"),
         ]),
-        Node("Cape", (0, 0.9, -0.17), (14, 0, 0), parts=cape, role="cowl", render="skin"),
+        Node("Cape", (0, 0.92, -0.2), (10, 0, 0), parts=wings, role="cowl", render="skin"),
     ] + limb_pair("Arm", 0.34, 0.82, 0, arm(0.4, 0.15, hand=0), "suit", rot=(0, 0, -8),
                   children_of=lambda s: [Node("Glove" + s, (0, -0.36, 0.01), mesh="Glove",
-                                              parts=glove, role="cowl", render="skin")]) + \
+                                              parts=[shape("sphere", (0.17, 0.17, 0.17))],
+                                              role="cowl", render="skin")]) + \
         limb_pair("Leg", 0.13, 0.4, 0, leg(0.4, 0.19), "suit",
                   children_of=with_shoes(0.36, boot, role="cowl")) + [
         Node("Basket", (0, 0.76, -0.52), (0, 180, 0), parts=crate(3, 2), role="basket"),
@@ -590,7 +615,7 @@ KINDS = [
         {"suit": mat("#2aa45a", glossiness=GLOSSY), "cape": mat("#7b3fd0"),
          "emblem": mat("#ffffff"), "trim": mat("#7b3fd0"), "skin": mat("#ffe0c0"),
          "hair": mat("#e8b43a"), "basket": mat("#c98b4a")},
-    ], "a caped hero with a chest emblem, belt, gloves and boots"),
+    ], "a courier hero in a flight helmet and goggles, a brick badge, a streaming scarf and boots"),
     Kind("Rider", ["sanlunche1", "sanlunche2", "sanlunche3"], build_rider, "rider", (4, 3), [
         {"frame": mat("#e8343a", glossiness=0.5), "rim": mat("#ffffff"), "shirt": mat("#ffcf3a"),
          "pants": mat("#3a5fb0"), "skin": mat("#ffd2a8"), "helmet": mat("#e8343a"),
@@ -633,7 +658,7 @@ KINDS = [
         {"suit": mat("#6a2f8a", glossiness=GLOSSY), "cowl": mat("#26102f", glossiness=GLOSSY),
          "emblem": mat("#ff5ab4"), "belt": mat("#ff5ab4"), "skin": mat("#ffe0c0"),
          "face": mat(WHITE), "basket": mat("#4a1f5a")},
-    ], "a masked night hero with a pointed-eared cowl, a scalloped cape and a belt"),
+    ], "a night hero in a hood with swept-out ears and goggles, a moon badge and a winged glider pack"),
     Kind("Youth", ["qingnian1", "qingnian2", "qingnian3"], build_youth, "walker", (3, 2), [
         {"shirt": mat("#e8343a"), "pants": mat("#3a5fb0"), "skin": mat("#ffd2a8"),
          "hair": mat("#2b1a10"), "shoe": mat("#ffffff"), "basket": mat("#2a2a2a")},

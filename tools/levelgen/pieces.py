@@ -150,9 +150,12 @@ def _materials():
         "laser_glow": material((1.0, 0.25, 0.3, 0.35), unlit=True, transparent=True),
         "pad": material(WHITE, glossiness=0.5),
         "dispenser": material(WHITE, emission=[0.25, 0.1, 0.0], glossiness=0.6),
-        "trap_body": material((0.62, 0.07, 0.1), glossiness=0.3),
-        "trap_top": material((1.0, 0.82, 0.1), pattern="stripes", patternColor=list(HAZARD_BLACK),
-                             patternScale=1.6, glossiness=0.3),
+        # A trap platform hangs over the road the runner may pass beneath: its slab and the
+        # yellow of its stripes let the runner show through, the black bands stay solid.
+        "trap_body": material((0.62, 0.07, 0.1, 0.45), glossiness=0.3, transparent=True),
+        "trap_top": material((1.0, 0.82, 0.1, 0.55), pattern="stripes",
+                             patternColor=list(HAZARD_BLACK) + [1.0], patternScale=1.6,
+                             glossiness=0.3, transparent=True),
         "safe_body": material((0.35, 0.85, 1.0), emission=[0.05, 0.15, 0.2], glossiness=0.5),
         "safe_top": material((0.85, 0.98, 1.0), pattern="grid", patternColor=[0.35, 0.85, 1.0],
                              patternScale=2.0, glossiness=0.5),

@@ -198,6 +198,12 @@ def _ground(lay, y, mat="ground"):
     lay.add("Ground", "ground", mat, (0, y, 105), scale=(320, 1, 420))
 
 
+def _under_course(rng, count):
+    """Lots under the course itself, where the camera looks down past the road's edges: without
+    them a look shows only its ground or an empty sky below the runner."""
+    return [(rng.uniform(-38, 38), rng.uniform(-20, 140)) for _ in range(count)]
+
+
 def _chengshi(lay, rng):
     _ground(lay, -22)
     blocks = ("city_block_a", "city_block_b", "city_block_c")
@@ -214,8 +220,7 @@ def _chengshi(lay, rng):
                 (-130 + i * 23 + rng.uniform(-4, 4), -22, rng.uniform(265, 320)),
                 (0, rng.choice((0, 90)), 0), (s, s, s))
     # Low roofs under the road, far enough down to read as the city it crosses.
-    for i in range(14):
-        x, z = rng.uniform(-30, 30), -20 + i * 18 + rng.uniform(-4, 4)
+    for x, z in _under_course(rng, 16):
         lay.add("Below", "city_block_a", "windows_dark", (x, -34, z), (0, rng.choice((0, 90)), 0))
 
 
@@ -232,6 +237,10 @@ def _jianzhu(lay, rng):
         lay.add("Ahead", rng.choice(towers), rng.choice(("windows", "windows_dark")),
                 (-120 + i * 34 + rng.uniform(-5, 5), -30, rng.uniform(270, 330)),
                 (0, rng.uniform(0, 90), 0), (s, s, s))
+    for x, z in _under_course(rng, 18):
+        s = rng.uniform(0.14, 0.2)
+        lay.add("Below", rng.choice(towers), rng.choice(("windows", "windows_dark")),
+                (x, -30, z), (0, rng.uniform(0, 90), 0), (s, s, s))
     for i in range(12):
         side = -1 if i % 2 else 1
         lay.add("Rings", "ring", "glow", (side * rng.uniform(60, 100), rng.uniform(5, 40),
@@ -260,6 +269,10 @@ def _shandi(lay, rng):
         s = rng.uniform(0.8, 1.6)
         lay.add("Trees", "tree", rng.choice(("light", "dark")), (x, -26, rng.uniform(-30, 250)),
                 (0, rng.uniform(0, 360), 0), (s, s, s))
+    for x, z in _under_course(rng, 24):
+        s = rng.uniform(0.8, 1.3)
+        lay.add("Below", "tree", rng.choice(("light", "main")), (x, -26, z),
+                (0, rng.uniform(0, 360), 0), (s, s, s))
 
 
 def _xingqiu(lay, rng):
@@ -278,6 +291,15 @@ def _xingqiu(lay, rng):
         x, z = rng.choice((-1, 1)) * rng.uniform(44, 90), rng.uniform(-20, 250)
         lay.add("Crystals", "crystal", "glow", (x, -18, z),
                 (rng.uniform(-15, 15), rng.uniform(0, 60), rng.uniform(-15, 15)), (s, s, s))
+    for x, z in _under_course(rng, 36):
+        if rng.random() < 0.4:
+            s = rng.uniform(0.35, 0.55)
+            lay.add("Below", "crystal", "glow", (x, -18, z),
+                    (rng.uniform(-15, 15), rng.uniform(0, 60), rng.uniform(-15, 15)), (s, s, s))
+        else:
+            s = rng.uniform(1.4, 2.6)
+            lay.add("Below", "rock", rng.choice(("light", "main")), (x, -18, z),
+                    (rng.uniform(0, 40), rng.uniform(0, 360), 0), (s, s, s))
     # A ringed giant rising ahead, and two moons over the sides.
     lay.add("Sky", "planet", "light", (-60, 90, 460), scale=(170, 170, 170))
     lay.add("Sky", "ring", "glow", (-60, 90, 460), (-16, 0, 14), (300, 90, 300))
@@ -287,7 +309,7 @@ def _xingqiu(lay, rng):
 
 def _yuzhou(lay, rng):
     tries = 0
-    while lay.count() < 90 and tries < 2000:
+    while lay.count() < 60 and tries < 2000:
         tries += 1
         s = rng.uniform(2.0, 12.0)
         pos = (rng.choice((-1, 1)) * rng.uniform(45, 140), rng.uniform(-50, 70),
@@ -295,11 +317,18 @@ def _yuzhou(lay, rng):
         lay.add("Asteroids", "asteroid", rng.choice(("main", "dark", "light")), pos,
                 (rng.uniform(0, 360), rng.uniform(0, 360), rng.uniform(0, 360)),
                 (s, s * rng.uniform(0.6, 1.0), s * rng.uniform(0.7, 1.1)))
+    for x, z in _under_course(rng, 45):
+        s = rng.uniform(3.0, 7.0)
+        top = KEEP_OUT[1][0] - 0.9 * s
+        lay.add("Below", "asteroid", rng.choice(("main", "light")),
+                (x, rng.uniform(top - 12, top), z),
+                (rng.uniform(0, 360), rng.uniform(0, 360), rng.uniform(0, 360)),
+                (s, s * rng.uniform(0.6, 1.0), s * rng.uniform(0.7, 1.1)))
     lay.add("Planets", "planet", "main", (110, 50, 400), scale=(120, 120, 120))
     lay.add("Planets", "ring", "glow", (110, 50, 400), (20, 0, -10), (220, 70, 220))
     lay.add("Planets", "planet", "light", (-140, 110, 120), scale=(40, 40, 40))
     lay.add("Planets", "planet", "dark", (-90, -70, 280), scale=(60, 60, 60))
-    while lay.count() < 130:
+    while lay.count() < 140:
         a, b = rng.uniform(0, 2 * math.pi), rng.uniform(-0.4, 1.2)
         r = rng.uniform(260, 320)
         pos = (math.cos(a) * math.cos(b) * r, math.sin(b) * r, 100 + math.sin(a) * math.cos(b) * r)
