@@ -57,6 +57,24 @@ void RunSql(const fs::path& file, const char* sql) {
   ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
+// What another connection reads in the file under `key` right now ("<none>" without an entry):
+// the store itself keeps its entries in memory.
+std::string FileValue(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  std::string value = "<none>";
+  if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &s, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_bind_text(s, 1, key, -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s) == SQLITE_ROW)
+      value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return value;
+}
+
 TEST(PreferenceStore, ReadsDefaultsThenStoredValuesOfEachKind) {
   auto store = PreferenceStore::CreateInMemory();
   EXPECT_EQ(store->GetInt("Coin", 7), 7);
@@ -156,20 +174,20 @@ TEST(PreferenceStore, EverySetIsCommittedBeforeItReturns) {
   // for a later flush or for closing.
   TempFolder dir;
   auto writer = PreferenceStore::OpenInFolder(dir.path());
-  auto reader = PreferenceStore::OpenInFolder(dir.path());
+  fs::path file = dir.path() / "prefs.db";
   for (int coins : {10, 20, 30}) {
     writer->SetInt("Coin", coins);
-    EXPECT_EQ(reader->GetInt("Coin", 0), coins);
+    EXPECT_EQ(FileValue(file, "Coin"), std::to_string(coins));
   }
   writer->SetString("Skins", "0|3");
-  EXPECT_EQ(reader->GetString("Skins", ""), "0|3");
+  EXPECT_EQ(FileValue(file, "Skins"), "0|3");
   EXPECT_TRUE(fs::exists(dir.path() / "prefs.db-wal"));  // commits go to the write-ahead log
 }
 
 TEST(PreferenceStore, SavesOfAGroupAreCommittedTogetherWhenTheOutermostGroupEnds) {
   TempFolder dir;
   auto writer = PreferenceStore::OpenInFolder(dir.path());
-  auto reader = PreferenceStore::OpenInFolder(dir.path());
+  fs::path file = dir.path() / "prefs.db";
   writer->SetInt("Coin", 500);
   {
     PreferenceStore::Group draw(*writer);
@@ -180,13 +198,13 @@ TEST(PreferenceStore, SavesOfAGroupAreCommittedTogetherWhenTheOutermostGroupEnds
     }
     // The inner group's end commits nothing: another connection still sees the old state.
     EXPECT_EQ(writer->GetInt("Coin", 0), 200);
-    EXPECT_EQ(reader->GetInt("Coin", 0), 500);
-    EXPECT_FALSE(reader->HasKey("Skins"));
+    EXPECT_EQ(FileValue(file, "Coin"), "500");
+    EXPECT_EQ(FileValue(file, "Skins"), "<none>");
   }
-  EXPECT_EQ(reader->GetInt("Coin", 0), 200);
-  EXPECT_EQ(reader->GetString("Skins", ""), "0|3");
+  EXPECT_EQ(FileValue(file, "Coin"), "200");
+  EXPECT_EQ(FileValue(file, "Skins"), "0|3");
   writer->SetInt("Coin", 100);  // after the group, each save commits on its own again
-  EXPECT_EQ(reader->GetInt("Coin", 0), 100);
+  EXPECT_EQ(FileValue(file, "Coin"), "100");
 }
 
 TEST(PreferenceStore, StoredIntegerBeyond32BitsReadsAsTheDefault) {
