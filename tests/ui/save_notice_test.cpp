@@ -3,12 +3,12 @@
 #include "data/player_saver.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/sdk/temp_folder.h"
 #include "platform/widgets/text.h"
 #include "ui/screen_world.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,23 +27,15 @@ constexpr int kShownFrames = static_cast<int>(SaveNotice::kShowSeconds / ScreenW
 
 class SaveNoticeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brick_notice_XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    engine::Prefs::Use(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { engine::Prefs::Use(nullptr); }
   std::string Shown() {
     engine::Text* text = world_.TextAt("GameUI", "SaveNotice");
     return text ? text->text : "<no notice widget>";
   }
 
   engine::ScopedLogCapture log_;
-  fs::path dir_;
+  engine::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
   ScreenWorld world_;
 };
 

@@ -1,7 +1,8 @@
 #include "platform/files/whole_file.h"
 
+#include "platform/sdk/temp_folder.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/mount.h>
 
 #include <algorithm>
@@ -17,15 +18,8 @@ namespace fs = std::filesystem;
 
 class WholeFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brick_whole_XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir_ = pattern;
-  }
   void TearDown() override {
     if (mounted_) umount2((dir_ / "disk").c_str(), MNT_DETACH);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   // A 64 KiB RAM disk at dir/disk, already full; false without the right to mount.
   bool FullDisk() {
@@ -50,7 +44,8 @@ class WholeFile : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir_;
+  engine::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
   bool mounted_ = false;
 };
 
