@@ -227,11 +227,9 @@ OpenResult ConfigureWriting(sqlite3* db) {
   if (int rc = QueryText(db, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK) {
     return FailFromCode(db, rc, "setting the journal mode");
   }
-  std::string sql = Concat("PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = ",
-                           PreferenceStore::kWalCheckpointPages,
-                           "; PRAGMA journal_size_limit = ", PreferenceStore::kWalSizeLimit, ";");
-  if (int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-    return FailFromCode(db, rc, "setting the sync mode");
+  if (int rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+      rc != SQLITE_OK || !sqlite::BoundWriteAheadLog(db)) {
+    return FailFromCode(db, rc != SQLITE_OK ? rc : sqlite3_errcode(db), "setting the sync mode");
   }
   return Fail(OpenOutcome::Ready, "");
 }

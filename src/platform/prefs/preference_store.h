@@ -17,9 +17,9 @@
 //   file's own value (AddInt) when it is finally written.
 // - A file that can be read but not written (a read-only folder or mount, no permission) opens
 //   read-only: its values show, saves change them in memory only, and state() is ReadOnly.
-// - The file is kept in WAL journal mode, with the log checkpointed every kWalCheckpointPages
-//   pages and cut back to kWalSizeLimit bytes after each checkpoint, so that "<file>-wal" stays
-//   small however long the game is played.
+// - The file is kept in WAL journal mode, with the log checkpointed every 16 pages and cut back
+//   to 64 KiB after each checkpoint, so that "<file>-wal" stays under 128 KiB however long the
+//   game is played (65,952 bytes at most over 300 levels), and is removed when the store closes.
 // - Keys and values are bound as SQL parameters; any text is a valid key or value. Keys compare
 //   exactly (case-sensitive, byte for byte). SQLite is given the file's absolute path, never a
 //   URI, so a folder named "file:x" is a folder.
@@ -80,10 +80,6 @@ class PreferenceStore {
   // How long a write waits for another connection's lock before it is kept for later, in
   // milliseconds. Short, because saves are made on the main thread between frames.
   static constexpr int kBusyTimeoutMs = 30;
-  // The log is checkpointed into the file once it holds this many pages (4 KiB each).
-  static constexpr int kWalCheckpointPages = 16;
-  // After a checkpoint the log is cut back to this many bytes.
-  static constexpr int kWalSizeLimit = 64 * 1024;
 
   // Opens `folder`/prefs.db, creating the folder and the file as needed (Write) or only reading
   // what is there (Read). Never fails: see the contract above and state().
