@@ -10,6 +10,10 @@
 # opens the store (recovering the log the last kill left) and while it saves. Every tenth run is
 # left to make 900 to 1300 saves first: the store checkpoints its log after about a thousand,
 # so those kills land around the checkpoint and in the saves that restart the log after it.
+# Every fifth run is killed at a won level instead: as soon as its journal shows the N-th
+# "save finish" line (N from 1 to 40), so the kill lands in or just after the one transaction that
+# saves the level, its payout and its score; the check then finds the three agreeing (all of the
+# finish or none of it, and every acknowledged finish whole).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kills="${1:-200}"
@@ -31,11 +35,12 @@ RANDOM="${KILL_SAVES_SEED:-1}"
 pid=""
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; true' EXIT
 
-passed=0 unopened=0 late=0 committed=0
+passed=0 unopened=0 late=0 committed=0 atFinish=0 inFinish=0
 acks() { grep -c '^ack ' "$1" || true; }
 summary() {
   echo "kill_saves: kills $1, acknowledged saves $(acks "$journal"), checks passed $passed," \
     "killed before the store was open $unopened, killed around a checkpoint $late," \
+    "killed at a won level $atFinish, killed with a won level's save unacknowledged $inFinish," \
     "kills after a commit and before its acknowledgement $committed, ${SECONDS}s"
 }
 fail() {
@@ -52,6 +57,13 @@ for ((i = 1; i <= kills; i++)); do
     late=$((late + 1))
     target=$((900 + RANDOM % 401))
     while (($(acks "$run") < target)) && kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
+  elif ((i % 5 == 0)); then
+    atFinish=$((atFinish + 1))
+    target=$((1 + RANDOM % 40))
+    # No sleep: the kill follows the finish line as closely as the shell can.
+    while (($(grep -c '^save finish ' "$run" || true) < target)) && kill -0 "$pid" 2>/dev/null; do
+      :
+    done
   else
     sleep "$(printf '0.%03d' $((1 + RANDOM % 300)))"
   fi
@@ -66,6 +78,7 @@ for ((i = 1; i <= kills; i++)); do
   [ -z "$(tail -c1 "$run")" ] || echo >>"$run"
   opened=1
   grep -q '^drill ' "$run" || opened=0
+  if grep ';$' "$run" | tail -n1 | grep -q '^save finish '; then inFinish=$((inFinish + 1)); fi
   unopened=$((unopened + 1 - opened))
   cat "$run" >>"$journal"
 

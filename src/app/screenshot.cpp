@@ -2,13 +2,13 @@
 
 #include "app/screenshot.h"
 
+#include "platform/files/whole_file.h"
+
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace brick::app {
 
@@ -28,9 +28,26 @@ std::vector<uint8_t> ReadPixels(glm::ivec2 size) {
   return pixels;
 }
 
+namespace {
+
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<unsigned char>*>(context);
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
 bool WritePng(const std::string& path, glm::ivec2 size, const std::vector<uint8_t>& rgba) {
-  if (!stbi_write_png(path.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
-    std::fprintf(stderr, "brickrun: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+  // Encoded in memory first, so that the file is written whole or not at all.
+  std::vector<unsigned char> png;
+  if (!stbi_write_png_to_func(AppendBytes, &png, size.x, size.y, 4, rgba.data(), size.x * 4)) {
+    std::fprintf(stderr, "brickrun: cannot encode the picture for %s\n", path.c_str());
+    return false;
+  }
+  std::string error;
+  if (!engine::WriteWholeFile(path, png, error)) {
+    std::fprintf(stderr, "brickrun: cannot write %s (%s)\n", path.c_str(), error.c_str());
     return false;
   }
   return true;

@@ -41,7 +41,7 @@ std::unique_ptr<GameSession> StartGame(const Options& options,
   engine::Resources::SetBrokenReferences(engine::BrokenReferences::LeaveOut);
   std::unique_ptr<GameSession> session = GameSession::Start(settings);
   if (!session) {
-    std::fputs("brickrun: the main scene failed to load (errors above)\n", stderr);
+    std::fputs("brickrun: the game could not start (errors above)\n", stderr);
     return nullptr;
   }
   ApplySkyStandIn(session->scene(), options);

@@ -1,6 +1,7 @@
 #include "data/player_saver.h"
 
 #include "data/main_const.h"
+#include "data/number_rules.h"
 #include "data/number_text.h"
 #include "data/saved_numbers.h"
 #include "platform/log/log.h"
@@ -33,8 +34,12 @@ std::optional<int> ParseId(std::string_view piece) {
 }
 
 // Splits the text at every separator and parses each piece, logging `ownedLine` + id per id.
+// Pieces that are not ids are skipped with one warning for the whole list: their count and the
+// first of them.
 std::vector<int> ParseIdList(const char* key, std::string_view text, const char* ownedLine) {
   std::vector<int> ids;
+  size_t skipped = 0;
+  std::string_view firstSkipped;
   size_t start = 0;
   while (true) {
     size_t end = text.find(kIdSeparator, start);
@@ -42,12 +47,15 @@ std::vector<int> ParseIdList(const char* key, std::string_view text, const char*
     if (std::optional<int> id = ParseId(piece)) {
       engine::log::Info(ownedLine, *id);
       ids.push_back(*id);
-    } else {
-      engine::log::Warning("Saved id list \"", key, "\" holds a piece that is not an id: \"", piece,
-                           "\"; skipped");
+    } else if (skipped++ == 0) {
+      firstSkipped = piece;
     }
     if (end == std::string_view::npos) break;
     start = end + 1;
+  }
+  if (skipped > 0) {
+    engine::log::Warning("Saved id list \"", key, "\" holds pieces that are not ids: ", skipped,
+                         ", the first ", QuotedPrefix(firstSkipped), "; skipped");
   }
   return ids;
 }
@@ -87,6 +95,9 @@ int PlayerSaver::GetCoin() {
 void PlayerSaver::SetCoin(int value) {
   SetInt(kCoinKey, value);
 }
+int PlayerSaver::AddCoin(int count) {
+  return engine::Prefs::Current().AddInt(kCoinKey, count, 0);
+}
 int PlayerSaver::GetCoinLevel() {
   return GetInt(kCoinLevelKey, 1);
 }
@@ -104,6 +115,16 @@ int PlayerSaver::GetScore() {
 }
 void PlayerSaver::SetScore(int value) {
   SetInt(kScoreKey, value);
+}
+int PlayerSaver::AddScore(int points) {
+  return engine::Prefs::Current().AddInt(kScoreKey, points, 0);
+}
+
+void PlayerSaver::SaveFinish(int wonLevel, int payout, int score) {
+  engine::PreferenceStore::Group finish(engine::Prefs::Current());
+  SetLevelId(SaturatedAdd(wonLevel, 1));
+  AddCoin(payout);
+  AddScore(score);
 }
 
 std::vector<int> PlayerSaver::GetSkins() {

@@ -4,6 +4,9 @@
 // Stateless: every getter reads the current preference store (engine::Prefs::Current()) and
 // every setter writes it at once; nothing is cached. The accessors store whatever they are
 // given: bounds are the callers' business. No other code of the game touches these keys.
+// A saved number that changes by an amount (coins picked up or paid out, the score) changes
+// through an Add call, one statement on the store, never a read and a separate write; a win is
+// saved by SaveFinish, one transaction.
 //
 // Owned skins and brick styles are id lists: decimal ids joined by "|" ("0|5|12"; a single id
 // has no separator). Reading one logs "拥有皮肤:" / "拥有砖块ID:" + id for every id it returns.
@@ -38,6 +41,9 @@ class PlayerSaver {
   // Coin balance (default 0).
   static int GetCoin();
   static void SetCoin(int value);
+  // Adds `count` (negative to take) to the coin balance, held to the 32-bit range; returns the
+  // new balance.
+  static int AddCoin(int count);
   // Coin upgrade level, also the coins one pickup adds (default 1).
   static int GetCoinLevel();
   static void SetCoinLevel(int value);
@@ -47,6 +53,12 @@ class PlayerSaver {
   // Score summed over all finished runs (default 0).
   static int GetScore();
   static void SetScore(int value);
+  // Adds `points` to the summed score, held to the 32-bit range; returns the new total.
+  static int AddScore(int points);
+  // Saves a won level whole, as one transaction: the level number becomes `wonLevel` + 1, the
+  // payout is added to the coins and the run's `score` to the summed score. A kill at any moment
+  // keeps all three or none.
+  static void SaveFinish(int wonLevel, int payout, int score);
   // Ids of the owned skins, in the order obtained (default [0]).
   static std::vector<int> GetSkins();
   static void SetSkins(const std::vector<int>& skins);

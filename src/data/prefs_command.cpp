@@ -1,6 +1,6 @@
 #include "data/prefs_command.h"
 
-#include "data/player_saver.h"
+#include "data/saved_keys.h"
 #include "platform/prefs/prefs.h"
 
 #include <charconv>
@@ -12,18 +12,19 @@
 namespace brick {
 namespace {
 
-using GameSaveData::PlayerSaver;
+using GameSaveData::SavedKey;
+using GameSaveData::SavedKind;
 
 constexpr int kOk = 0;
 constexpr int kNotFound = 1;
 constexpr int kBadUsage = 2;
+constexpr int kNotKept = 3;
 
 constexpr const char* kUsage =
     "usage: prefs list\n"
     "       prefs get KEY\n"
-    "       prefs set KEY VALUE   (a 32-bit integer sets an integer entry, anything else a "
-    "string;\n"
-    "                              Skins and Bricks are always strings)\n"
+    "       prefs set KEY VALUE   (KEY one the game saves, VALUE of its kind: see prefs keys)\n"
+    "       prefs keys            (every saved key and its kind)\n"
     "       prefs reset           (removes every saved value)\n"
     "       prefs hash            (a fingerprint of every saved value)\n";
 
@@ -36,30 +37,66 @@ void WriteEntry(std::ostream& out, const engine::PrefEntry& e) {
   out << e.key << '\t' << engine::PrefKindName(e.kind) << '\t' << e.value << '\n';
 }
 
-// Whether the text looks like a decimal integer (optional '-', then digits).
-bool LooksLikeInteger(std::string_view text) {
-  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
+// The whole text as a decimal 32-bit integer (an optional '-', then digits, nothing else).
 std::optional<int> ParseInt32(std::string_view text) {
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
-bool IsStringKey(std::string_view key) {
-  return key == PlayerSaver::kSkinsKey || key == PlayerSaver::kBricksKey;
+bool IsIdList(std::string_view text) {
+  while (true) {
+    size_t bar = text.find('|');
+    if (!ParseInt32(text.substr(0, bar))) return false;
+    if (bar == std::string_view::npos) return true;
+    text.remove_prefix(bar + 1);
+  }
 }
 
-int List(std::ostream& out) {
-  for (const engine::PrefEntry& e : engine::Prefs::Current().List()) WriteEntry(out, e);
+bool FitsKind(SavedKind kind, std::string_view value) {
+  switch (kind) {
+    case SavedKind::Int:
+      return ParseInt32(value).has_value();
+    case SavedKind::Flag:
+      return value == "0" || value == "1";
+    case SavedKind::IdList:
+      return IsIdList(value);
+  }
+  return false;
+}
+
+// The store's values are not the data folder's (a fallback in memory) or, after a change, did not
+// reach it: one line naming the file and why; the caller exits with kNotKept.
+bool Kept(const engine::PreferenceStore& store, bool changed, std::ostream& err) {
+  engine::PrefSaving state = store.state();
+  bool kept =
+      state == engine::PrefSaving::Saving ||
+      (!changed && (state == engine::PrefSaving::ReadOnly || state == engine::PrefSaving::InUse));
+  if (kept) return true;
+  std::string file = store.file().empty() ? std::string("the data folder") : store.file().string();
+  err << "prefs: " << (changed ? "nothing was saved to " : "cannot read ") << file << ": "
+      << store.stateReason() << '\n';
+  return false;
+}
+
+int List(std::ostream& out, std::ostream& err) {
+  engine::PreferenceStore& store = engine::Prefs::Current();
+  if (!Kept(store, false, err)) return kNotKept;
+  for (const engine::PrefEntry& e : store.List()) WriteEntry(out, e);
+  return kOk;
+}
+
+int Keys(std::ostream& out) {
+  for (const SavedKey& k : GameSaveData::SavedKeys())
+    out << k.key << '\t' << GameSaveData::SavedKindName(k.kind) << '\n';
   return kOk;
 }
 
 int Get(const std::string& key, std::ostream& out, std::ostream& err) {
-  if (std::optional<engine::PrefEntry> e = engine::Prefs::Current().Entry(key)) {
+  engine::PreferenceStore& store = engine::Prefs::Current();
+  if (!Kept(store, false, err)) return kNotKept;
+  if (std::optional<engine::PrefEntry> e = store.Entry(key)) {
     out << e->value << '\n';
     return kOk;
   }
@@ -68,17 +105,20 @@ int Get(const std::string& key, std::ostream& out, std::ostream& err) {
 }
 
 int Set(const std::string& key, const std::string& value, std::ostream& out, std::ostream& err) {
-  if (key.empty()) return BadUsage(err, "the key is empty");
-  engine::PreferenceStore& store = engine::Prefs::Current();
-  if (IsStringKey(key) || !LooksLikeInteger(value)) {
-    store.SetString(key, value);
-    out << key << "\tstring\t" << value << '\n';
-    return kOk;
+  const SavedKey* known = GameSaveData::FindSavedKey(key);
+  if (!known) return BadUsage(err, "the game saves nothing under \"" + key + "\" (see prefs keys)");
+  if (!FitsKind(known->kind, value)) {
+    return BadUsage(err, "\"" + key + "\" holds " + GameSaveData::SavedKindName(known->kind) +
+                             "; \"" + value + "\" is not one");
   }
-  std::optional<int> number = ParseInt32(value);
-  if (!number) return BadUsage(err, "\"" + value + "\" is outside the 32-bit integer range");
-  store.SetInt(key, *number);
-  out << key << "\tint\t" << *number << '\n';
+  engine::PreferenceStore& store = engine::Prefs::Current();
+  if (known->kind == SavedKind::IdList) {
+    store.SetString(key, value);
+  } else {
+    store.SetInt(key, *ParseInt32(value));
+  }
+  if (!Kept(store, true, err)) return kNotKept;
+  WriteEntry(out, *store.Entry(key));
   return kOk;
 }
 
@@ -100,9 +140,11 @@ class Fnv1a64 {
   uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-int Hash(std::ostream& out) {
+int Hash(std::ostream& out, std::ostream& err) {
+  engine::PreferenceStore& store = engine::Prefs::Current();
+  if (!Kept(store, false, err)) return kNotKept;
   Fnv1a64 hash;
-  for (const engine::PrefEntry& e : engine::Prefs::Current().List()) {  // in key order
+  for (const engine::PrefEntry& e : store.List()) {  // in key order
     hash.AddField(e.key);
     hash.AddField(engine::PrefKindName(e.kind));
     hash.AddField(e.value);
@@ -113,8 +155,10 @@ int Hash(std::ostream& out) {
   return kOk;
 }
 
-int Reset(std::ostream& out) {
-  engine::Prefs::Current().DeleteAll();
+int Reset(std::ostream& out, std::ostream& err) {
+  engine::PreferenceStore& store = engine::Prefs::Current();
+  store.DeleteAll();
+  if (!Kept(store, true, err)) return kNotKept;
   out << "all saved values removed\n";
   return kOk;
 }
@@ -125,12 +169,14 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (args.empty()) return BadUsage(err, "missing subcommand");
   const std::string& verb = args[0];
   const size_t operands = args.size() - 1;
-  if (verb == "list" && operands == 0) return List(out);
+  if (verb == "list" && operands == 0) return List(out, err);
+  if (verb == "keys" && operands == 0) return Keys(out);
   if (verb == "get" && operands == 1) return Get(args[1], out, err);
   if (verb == "set" && operands == 2) return Set(args[1], args[2], out, err);
-  if (verb == "reset" && operands == 0) return Reset(out);
-  if (verb == "hash" && operands == 0) return Hash(out);
-  if (verb == "list" || verb == "get" || verb == "set" || verb == "reset" || verb == "hash") {
+  if (verb == "reset" && operands == 0) return Reset(out, err);
+  if (verb == "hash" && operands == 0) return Hash(out, err);
+  if (verb == "list" || verb == "keys" || verb == "get" || verb == "set" || verb == "reset" ||
+      verb == "hash") {
     return BadUsage(err, "wrong number of arguments for \"" + verb + "\"");
   }
   return BadUsage(err, "unknown subcommand \"" + verb + "\"");

@@ -46,6 +46,9 @@ struct KeyHistory {
 
 struct Journal {
   std::map<std::string, KeyHistory, std::less<>> keys;
+  // A won level saved as the journal's last step, with no acknowledgement: a kill came during it,
+  // so its keys must hold all of its values or none.
+  std::vector<std::pair<std::string, Value>> openFinish;
   long runs = 0;
   long acks = 0;
   long cutLines = 0;
@@ -75,18 +78,50 @@ bool ApplyLine(Journal& j, std::string_view line) {
   }
   const bool save = verb == "save";
   if (!save && verb != "ack") return false;
+  j.openFinish.clear();
   if (rest == "reset") {
     for (auto& [key, h] : j.keys) save ? Saved(h, Value(), j.runs) : Acknowledged(h, Value());
-  } else {
-    size_t equals = rest.find('=');
-    if (equals == std::string_view::npos) return false;
-    auto found = j.keys.find(rest.substr(0, equals));
-    if (found == j.keys.end()) return false;
-    Value value{std::string(rest.substr(equals + 1))};
-    save ? Saved(found->second, value, j.runs) : Acknowledged(found->second, value);
+    if (!save) ++j.acks;
+    return true;
   }
+  const bool finish = rest.starts_with(std::string(kFinishStep) + " ");
+  if (finish) rest.remove_prefix(std::string_view(kFinishStep).size() + 1);
+  std::vector<std::pair<std::string, Value>> values;
+  while (!rest.empty()) {
+    std::string_view pair = rest.substr(0, finish ? rest.find(' ') : std::string_view::npos);
+    rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+    size_t equals = pair.find('=');
+    if (equals == std::string_view::npos) return false;
+    std::string key(pair.substr(0, equals));
+    if (!j.keys.contains(key)) return false;
+    values.emplace_back(key, Value{std::string(pair.substr(equals + 1))});
+  }
+  if (values.empty()) return false;
+  for (const auto& [key, value] : values) {
+    KeyHistory& h = j.keys.find(key)->second;
+    save ? Saved(h, value, j.runs) : Acknowledged(h, value);
+  }
+  if (save && finish) j.openFinish = values;
   if (!save) ++j.acks;
   return true;
+}
+
+// A won level cut by a kill: its keys hold all of its values or none, never the new level
+// without its payout or its score.
+void CheckOpenFinish(const Journal& j, const engine::PreferenceStore& store,
+                     std::vector<std::string>& faults) {
+  if (j.openFinish.empty()) return;
+  std::string held, notHeld;
+  for (const auto& [key, value] : j.openFinish) {
+    std::optional<engine::PrefEntry> entry = store.Entry(key);
+    bool holds = entry && Value(entry->value) == value;
+    std::string& list = holds ? held : notHeld;
+    list += (list.empty() ? "" : ", ") + key + "=" + Shown(value);
+  }
+  if (!held.empty() && !notHeld.empty()) {
+    faults.push_back(engine::Concat("a won level is saved in part (torn): the store holds ", held,
+                                    " but not ", notHeld));
+  }
 }
 
 Journal ReadJournal(std::istream& in) {
@@ -219,6 +254,7 @@ int CheckSaveDrill(const std::filesystem::path& folder, std::istream& journal, s
   long committedUnacked = 0;
   for (const auto& [key, history] : j.keys)
     CheckKey(key, history, *store, j.runs, faults, committedUnacked);
+  CheckOpenFinish(j, *store, faults);
   for (const OwnedKind& kind : kOwnedKinds) CheckOwnership(kind, *store, faults);
 
   if (!faults.empty()) {

@@ -2,6 +2,7 @@
 
 #include "data/global.h"
 #include "data/main_const.h"
+#include "data/number_rules.h"
 #include "data/number_text.h"
 #include "data/player_saver.h"
 #include "data/setting_saver.h"
@@ -12,6 +13,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brick {
@@ -19,9 +22,10 @@ namespace brick {
 using GameSaveData::PlayerSaver;
 using GameSaveData::SettingSaver;
 
-const std::array<SaveDrillKey, 8> kSaveDrillKeys = {{
+const std::array<SaveDrillKey, 9> kSaveDrillKeys = {{
     {PlayerSaver::kCoinKey, engine::PrefKind::Int},
     {PlayerSaver::kLevelIdKey, engine::PrefKind::Int},
+    {PlayerSaver::kScoreKey, engine::PrefKind::Int},
     {PlayerSaver::kSkinsKey, engine::PrefKind::String},
     {PlayerSaver::kCurSkinKey, engine::PrefKind::Int},
     {PlayerSaver::kBricksKey, engine::PrefKind::String},
@@ -55,6 +59,11 @@ const ItemKind kBricks = {PlayerSaver::kBricksKey,    PlayerSaver::kCurBrickKey,
 
 // The largest payout one coin change adds: a run's pickups and its result together.
 constexpr int kMostCoinsPerRun = 400;
+// The most bricks one run picks up.
+constexpr int kMostBricksPerRun = 60;
+
+// A key and the value a save is about to give it.
+using KeyValue = std::pair<const char*, std::string>;
 
 class Drill {
  public:
@@ -70,7 +79,7 @@ class Drill {
   bool Step() {
     int roll = random_.Range(0, 100);
     if (roll < 30) return PayOutCoins();
-    if (roll < 45) return RaiseLevel();
+    if (roll < 45) return WinLevel();
     if (roll < 57) return Draw(kSkins);
     if (roll < 69) return Draw(kBricks);
     if (roll < 77) return Choose(kSkins);
@@ -82,17 +91,28 @@ class Drill {
  private:
   // Journals the save, makes it through `call`, and journals what the store reads back.
   bool Save(const char* key, const std::string& value, const std::function<void()>& call) {
-    Write(engine::Concat("save ", key, "=", value, ";"));
+    return SaveTogether("", {{key, value}}, call);
+  }
+
+  // The same for saves of several keys made as one (`name` first on the journal's lines).
+  bool SaveTogether(std::string_view name, const std::vector<KeyValue>& values,
+                    const std::function<void()>& call) {
+    std::string step(name);
+    for (const auto& [key, value] : values)
+      step += engine::Concat(step.empty() ? "" : " ", key, "=", value);
+    Write("save " + step + ";");
     call();
     ++saves_;
-    std::optional<engine::PrefEntry> stored = engine::Prefs::Current().Entry(key);
-    if (!stored || stored->value != value) {
-      err_ << "save drill: " << key << " reads back "
-           << (stored ? "\"" + stored->value + "\"" : std::string("nothing")) << " after saving \""
-           << value << "\"\n";
-      return false;
+    for (const auto& [key, value] : values) {
+      std::optional<engine::PrefEntry> stored = engine::Prefs::Current().Entry(key);
+      if (!stored || stored->value != value) {
+        err_ << "save drill: " << key << " reads back "
+             << (stored ? "\"" + stored->value + "\"" : std::string("nothing"))
+             << " after saving \"" << value << "\"\n";
+        return false;
+      }
     }
-    Write(engine::Concat("ack ", key, "=", stored->value, ";"));
+    Write("ack " + step + ";");
     return true;
   }
 
@@ -101,11 +121,16 @@ class Drill {
     return Save(PlayerSaver::kCoinKey, IntText(coins), [coins] { PlayerSaver::SetCoin(coins); });
   }
 
-  // As the finish does when a level is won.
-  bool RaiseLevel() {
-    int level = PlayerSaver::GetLevelId() + 1;
-    return Save(PlayerSaver::kLevelIdKey, IntText(level),
-                [level] { PlayerSaver::SetLevelId(level); });
+  // As the finish does when a level is won: the level, its payout and its score in one save.
+  bool WinLevel() {
+    int won = PlayerSaver::GetLevelId();
+    int payout = random_.Range(1, kMostCoinsPerRun + 1);
+    int score = random_.Range(0, kMostBricksPerRun + 1);
+    std::vector<KeyValue> after = {
+        {PlayerSaver::kLevelIdKey, IntText(SaturatedAdd(won, 1))},
+        {PlayerSaver::kCoinKey, IntText(SaturatedAdd(PlayerSaver::GetCoin(), payout))},
+        {PlayerSaver::kScoreKey, IntText(SaturatedAdd(PlayerSaver::GetScore(), score))}};
+    return SaveTogether(kFinishStep, after, [&] { PlayerSaver::SaveFinish(won, payout, score); });
   }
 
   // The store's lucky draw: pays with coins when they suffice (else it is the advertisement's

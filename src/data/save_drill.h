@@ -1,7 +1,8 @@
 // The save drill: the game's saves made as fast as they can be, to be killed at any moment.
 //
 // The drill makes the saves the game makes, through the same calls: coins change
-// (PlayerSaver::SetCoin), the level rises (PlayerSaver::SetLevelId), a lucky draw takes its price
+// (PlayerSaver::SetCoin), a level is won (PlayerSaver::SaveFinish: the level, its payout and its
+// score in one transaction), a lucky draw takes its price
 // and buys a skin or brick style, which is then used (Global::BuySkin then Global::UseSkin, and
 // the same for bricks), an owned item is chosen in the store (Global::UseSkin / UseBrick), and
 // sound and vibration are switched (SettingSaver). When a draw finds every item of its kind owned,
@@ -18,6 +19,8 @@
 //   drill seed=S;        the store is open and the ownership record loaded
 //   save KEY=VALUE;      KEY is about to hold VALUE
 //   ack KEY=VALUE;       the save returned; the store reads VALUE under KEY
+//   save finish LevelId=L Coin=C Score=S;   a won level: the three keys are about to hold these,
+//   ack finish LevelId=L Coin=C Score=S;    all together, and the store reads them back
 //   save reset;          every saved value is about to be removed
 //   ack reset;           the store is empty
 //
@@ -40,7 +43,10 @@ struct SaveDrillKey {
 };
 
 // Every key the drill writes.
-extern const std::array<SaveDrillKey, 8> kSaveDrillKeys;
+extern const std::array<SaveDrillKey, 9> kSaveDrillKeys;
+
+// The name of the won level's save on the journal's lines.
+constexpr const char* kFinishStep = "finish";
 
 // Runs the drill on the current store (engine::Prefs::Current(), opened by the caller as the
 // game opens it) with draws seeded by `seed`. Stops after the step that makes the `saves`-th

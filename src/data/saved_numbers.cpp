@@ -29,21 +29,27 @@ std::optional<int> WholeNumber(std::string_view text) {
 
 }  // namespace
 
+std::string QuotedPrefix(std::string_view text) {
+  if (text.size() <= kQuotedPrefixBytes) return engine::Concat("\"", text, "\"");
+  return engine::Concat("\"", text.substr(0, kQuotedPrefixBytes), "\"... (", text.size(),
+                        " bytes)");
+}
+
 void RepairSavedInt(const char* key, int defaultValue, int least) {
   engine::PreferenceStore& store = engine::Prefs::Current();
   std::optional<engine::PrefEntry> entry = store.Entry(key);
   if (!entry) return;
   std::optional<int> number = WholeNumber(entry->value);
   if (!number) {
-    engine::log::Error("Saved value \"", key, "\" is not a number: \"", entry->value,
-                       "\"; reset to ", defaultValue);
+    engine::log::Error("Saved value \"", key, "\" is not a number: ", QuotedPrefix(entry->value),
+                       "; reset to ", defaultValue);
     store.SetInt(key, defaultValue);
     return;
   }
   int usable = *number < least ? least : *number;
   if (entry->kind == engine::PrefKind::Int && usable == *number) return;
-  engine::log::Warning("Saved value \"", key, "\" was ", engine::PrefKindName(entry->kind), " \"",
-                       entry->value, "\"; kept as ", usable);
+  engine::log::Warning("Saved value \"", key, "\" was ", engine::PrefKindName(entry->kind), " ",
+                       QuotedPrefix(entry->value), "; kept as ", usable);
   store.SetInt(key, usable);
 }
 

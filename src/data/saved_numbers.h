@@ -8,7 +8,17 @@
 // number at all is replaced by the key's default (error).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace brick::GameSaveData {
+
+// How much of a saved value a log line quotes.
+constexpr size_t kQuotedPrefixBytes = 40;
+
+// `text` in double quotes for a log line: whole when short, else its first kQuotedPrefixBytes
+// bytes followed by "... (N bytes)", so that a value of megabytes never floods the log.
+std::string QuotedPrefix(std::string_view text);
 
 // Repairs the integer under `key` as above; an absent key stays absent.
 void RepairSavedInt(const char* key, int defaultValue, int least);

@@ -24,7 +24,14 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings) {
     engine::SdkServices::UseAnalytics(
         engine::LocalAnalyticsSdk::CreateInMemory(clock, settings.seed));
   } else {
-    engine::Prefs::Use(engine::PreferenceStore::OpenInFolder(settings.dataFolder));
+    std::shared_ptr<engine::PreferenceStore> store =
+        engine::PreferenceStore::OpenInFolder(settings.dataFolder);
+    if (store->state() == engine::PrefSaving::InUse) {
+      engine::log::Error("The data folder ", settings.dataFolder.string(),
+                         " is in use by another game; one game at a time can play from a folder");
+      return nullptr;
+    }
+    engine::Prefs::Use(std::move(store));
     engine::SdkServices::UseAnalytics(
         engine::LocalAnalyticsSdk::OpenInFolder(settings.dataFolder, clock, settings.seed));
   }
@@ -52,6 +59,11 @@ GameSession::~GameSession() {
 void GameSession::Step(float dt) {
   scene_->Step(dt);
   ads_->Advance(scene_->time().deltaTime());
+  sinceSaveRetry_ += scene_->time().deltaTime();
+  if (sinceSaveRetry_ >= kSaveRetrySeconds) {
+    sinceSaveRetry_ = 0.0f;
+    engine::Prefs::Current().RetrySaves();
+  }
 }
 
 }  // namespace brick

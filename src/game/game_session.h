@@ -32,7 +32,11 @@ class GameSession {
     std::function<double()> clock;
   };
 
-  // Opens everything and builds the main scene; null after logging when the main scene fails.
+  // Seconds between tries to write saves that the data folder did not take (disk full, locked).
+  static constexpr float kSaveRetrySeconds = 1.0f;
+
+  // Opens everything and builds the main scene; null after logging when the main scene fails or
+  // when another game is saving to the same data folder (one game per folder).
   static std::unique_ptr<GameSession> Start(const Settings& settings);
   ~GameSession();
   GameSession(const GameSession&) = delete;
@@ -41,7 +45,7 @@ class GameSession {
   engine::Scene& scene() { return *scene_; }
   engine::LocalAdSdk& ads() { return *ads_; }
 
-  // One frame of `dt` seconds.
+  // One frame of `dt` seconds; every kSaveRetrySeconds it tries again to write waiting saves.
   void Step(float dt);
 
  private:
@@ -49,6 +53,7 @@ class GameSession {
 
   std::shared_ptr<engine::LocalAdSdk> ads_;
   std::unique_ptr<engine::Scene> scene_;
+  float sinceSaveRetry_ = 0.0f;
 };
 
 }  // namespace brick

@@ -79,7 +79,7 @@ void Player::PickUpBrick(engine::GameObject& brick) {
 
 void Player::PickUpCoin(engine::GameObject& coin) {
   int value = PlayerSaver::GetCoinLevel();
-  PlayerSaver::SetCoin(SaturatedAdd(PlayerSaver::GetCoin(), value));
+  PlayerSaver::AddCoin(value);
 
   GameMgr* gm = GameMgr::Instance();
   engine::Camera* camera = engine::Camera::Main(scene());
@@ -152,7 +152,9 @@ void Player::ReachEnd() {
     return;
   }
   gm->isOver = true;
-  PlayerSaver::SetLevelId(SaturatedAdd(PlayerSaver::GetLevelId(), 1));
+  // The win is saved whole in this frame (level, payout and score); the result screen then shows
+  // what was saved, so a quit or a crash before it opens loses nothing.
+  PlayerSaver::SaveFinish(PlayerSaver::GetLevelId(), gm->CalculateBalanceCoin(), score);
   UIMgr::Instance().Push("BalanceUI");
 }
 
@@ -185,7 +187,7 @@ bool Player::RunToEnd() {
 
 void Player::PlayFinish(int layer, float moveTime) {
   // Owned by the runner: a level replaced before the end takes the rest of the finish with it,
-  // while the saved level number has already been raised by the contact.
+  // while the win has already been saved by the contact.
   scene()
       .tweens()
       .Sequence(&gameObject())

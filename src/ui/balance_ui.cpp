@@ -53,7 +53,8 @@ void BalanceUI::Start() {
     engine::log::Error("BalanceUI: no run to show the result of");
     return;
   }
-  PlayerSaver::SetScore(SaturatedAdd(PlayerSaver::GetScore(), runner->score));
+  // A win was saved whole at the finish (level, payout and score); a loss adds its score here.
+  if (!game->isWin) PlayerSaver::AddScore(runner->score);
   if (game->isWin)
     ShowWin();
   else
@@ -64,8 +65,7 @@ void BalanceUI::Start() {
 
 void BalanceUI::ShowWin() {
   GameMgr& game = *GameMgr::Instance();
-  _getCoin = game.CalculateBalanceCoin();
-  PlayerSaver::SetCoin(SaturatedAdd(PlayerSaver::GetCoin(), _getCoin));
+  _getCoin = game.CalculateBalanceCoin();  // already in the saved coins
 
   SetText(resultTxt1, "VICTORY");
   SetText(resultTxt2, "VICTORY");
@@ -134,7 +134,7 @@ void BalanceUI::PayTreble() {
   _coinStep.Kill();
   int payout = GameMgr::Instance()->CalculateBalanceCoin();
   int treble = SaturatedAdd(payout, SaturatedAdd(payout, payout));
-  PlayerSaver::SetCoin(SaturatedAdd(PlayerSaver::GetCoin(), treble));
+  PlayerSaver::AddCoin(treble);
   SetText(coinTxt, IntText(SaturatedAdd(treble, payout)));
   if (GameUI* hud = GameUI::Find()) hud->ShowCoin();
 

@@ -217,6 +217,25 @@ TEST_F(BrickrunTest, PreviewNeedsAnOutputAndAKnownSubject) {
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
 
+TEST_F(BrickrunTest, APictureThatCannotBeWrittenIsAFailureNotSaved) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  // Each writer of pictures, to a device that is always full: once they printed "saved" and
+  // exited 0.
+  const std::string writers[] = {
+      " --screenshot /dev/full --frames 2 --width 90 --height 160",
+      " preview template Course --out /dev/full --width 60 --height 120",
+      " thumbnail template Course --size 32 --out /dev/full",
+  };
+  for (const std::string& writer : writers) {
+    std::string output;
+    EXPECT_EQ(RunInVirtualDisplay(Common() + writer, output), 1) << writer << "\n" << output;
+    EXPECT_NE(output.find("cannot write /dev/full (writing: No space left on device)"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("saved"), std::string::npos) << output;
+  }
+}
+
 // The lines of `output` that start with `prefix`.
 std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix) {
   std::vector<std::string> lines;

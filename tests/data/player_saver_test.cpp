@@ -91,7 +91,7 @@ TEST_F(PlayerSaverTest, IdListKeepsStoredOrderAndDuplicates) {
   EXPECT_EQ(store().GetString("Bricks", "absent"), "");
 }
 
-TEST_F(PlayerSaverTest, BadPiecesOfAnIdListAreSkippedWithAWarning) {
+TEST_F(PlayerSaverTest, BadPiecesOfAnIdListAreSkippedWithOneWarningForTheList) {
   struct Case {
     const char* stored;
     Ids ids;
@@ -99,8 +99,8 @@ TEST_F(PlayerSaverTest, BadPiecesOfAnIdListAreSkippedWithAWarning) {
   };
   const Case cases[] = {
       {"0||5", {0, 5}, 1},  {"0|5|", {0, 5}, 1}, {"|3", {3}, 1},
-      {"0|x|7", {0, 7}, 1}, {"0| 5|6 ", {0}, 2}, {"1|99999999999", {1}, 1},
-      {"2|+3|4.0", {2}, 2}, {"", {0}, 2},        {"abc", {0}, 2},
+      {"0|x|7", {0, 7}, 1}, {"0| 5|6 ", {0}, 1}, {"1|99999999999", {1}, 1},
+      {"2|+3|4.0", {2}, 1}, {"", {0}, 2},        {"abc", {0}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -114,7 +114,21 @@ TEST_F(PlayerSaverTest, BadPiecesOfAnIdListAreSkippedWithAWarning) {
   store().SetString("Bricks", "0|x");
   engine::ScopedLogCapture capture;
   EXPECT_EQ(PlayerSaver::GetBricks(), Ids{0});
-  EXPECT_TRUE(capture->Contains("\"Bricks\" holds a piece that is not an id: \"x\""));
+  EXPECT_TRUE(capture->Contains("\"Bricks\" holds pieces that are not ids: 1, the first \"x\""));
+}
+
+TEST_F(PlayerSaverTest, AHugeBrokenListLogsAFewShortLines) {
+  // One piece of five million bytes, then a million empty ones: the log names the list once with
+  // the count and quotes a short prefix, however big the saved value.
+  store().SetString("Skins", std::string(5000000, 'z') + std::string(1000000, '|'));
+  engine::ScopedLogCapture capture;
+  EXPECT_EQ(PlayerSaver::GetSkins(), Ids{0});
+  EXPECT_EQ(capture->Count(LogLevel::Warning), 2u);  // the bad pieces, then the default list
+  EXPECT_TRUE(capture->Contains("holds pieces that are not ids: 1000001, the first \"zzzz"));
+  EXPECT_TRUE(capture->Contains("\"... (5000000 bytes)"));
+  size_t logged = 0;
+  for (const auto& line : capture->lines()) logged += line.message.size();
+  EXPECT_LT(logged, 1000u);
 }
 
 TEST_F(SettingSaverTest, FlagsAreStoredAsOneOrZeroAndAnyPositiveValueIsOn) {

@@ -28,13 +28,13 @@ using PrefsCommand = FreshSave;
 TEST_F(PrefsCommand, SetGetListAndReset) {
   EXPECT_EQ(RunPrefs({"set", "Coin", "500"}).code, 0);
   EXPECT_EQ(RunPrefs({"set", "LevelId", "-3"}).code, 0);
-  EXPECT_EQ(RunPrefs({"set", "Note", "hello world"}).code, 0);
+  EXPECT_EQ(RunPrefs({"set", "SettingAudio", "0"}).code, 0);
   EXPECT_EQ(RunPrefs({"set", "Skins", "5"}).code, 0);  // always a string
   EXPECT_EQ(RunPrefs({"set", "Bricks", "0|7"}).code, 0);
 
   EXPECT_EQ(store().GetInt("Coin", 0), 500);
   EXPECT_EQ(store().GetInt("LevelId", 0), -3);
-  EXPECT_EQ(store().GetString("Note", ""), "hello world");
+  EXPECT_EQ(store().GetInt("SettingAudio", 9), 0);
   EXPECT_EQ(store().GetString("Skins", ""), "5");
   EXPECT_EQ(store().GetString("Bricks", ""), "0|7");
 
@@ -49,7 +49,7 @@ TEST_F(PrefsCommand, SetGetListAndReset) {
             "Bricks\tstring\t0|7\n"
             "Coin\tint\t500\n"
             "LevelId\tint\t-3\n"
-            "Note\tstring\thello world\n"
+            "SettingAudio\tint\t0\n"
             "Skins\tstring\t5\n");
 
   EXPECT_EQ(RunPrefs({"reset"}).code, 0);
@@ -57,14 +57,43 @@ TEST_F(PrefsCommand, SetGetListAndReset) {
   EXPECT_EQ(RunPrefs({"list"}).out, "");
 }
 
-TEST_F(PrefsCommand, ValueThatIsNotAPlainIntegerIsAString) {
-  for (const char* value : {"+5", "5.0", " 5", "5x", "", "-"}) {
-    ASSERT_EQ(RunPrefs({"set", "k", value}).code, 0) << value;
-    EXPECT_EQ(store().Entry("k")->kind, engine::PrefKind::String) << value;
-    EXPECT_EQ(store().GetString("k", "?"), value);
+TEST_F(PrefsCommand, SetTakesOnlyASavedKeyWithAValueOfItsKind) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* says;  // in the error line
+  };
+  const Case refused[] = {
+      {"Coin", "12abc", "\"Coin\" holds integer"},  // once wiped the coins at the next start
+      {"Coin", "+5", "integer"},
+      {"Coin", "5.0", "integer"},
+      {"Coin", " 5", "integer"},
+      {"Coin", "", "integer"},
+      {"Coin", "-", "integer"},
+      {"Coin", "2147483648", "integer"},
+      {"SettingAudio", "2", "flag"},
+      {"Skins", "0||5", "id list"},
+      {"Bricks", "x", "id list"},
+      {"Note", "1", "saves nothing under \"Note\""},
+      {"coin", "1", "saves nothing under"},  // keys compare exactly
+      {"", "1", "saves nothing under"},
+  };
+  store().SetInt("Coin", 7);
+  for (const Case& c : refused) {
+    Result r = RunPrefs({"set", c.key, c.value});
+    EXPECT_EQ(r.code, 2) << c.key << "=" << c.value;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
   }
-  ASSERT_EQ(RunPrefs({"set", "k", "-2147483648"}).code, 0);
-  EXPECT_EQ(store().GetInt("k", 0), -2147483647 - 1);
+  EXPECT_EQ(store().List().size(), 1u);
+  EXPECT_EQ(store().GetInt("Coin", 0), 7);
+
+  ASSERT_EQ(RunPrefs({"set", "Coin", "-2147483648"}).code, 0);
+  EXPECT_EQ(store().GetInt("Coin", 0), -2147483647 - 1);
+  Result keys = RunPrefs({"keys"});
+  EXPECT_EQ(keys.code, 0);
+  EXPECT_NE(keys.out.find("Skins\tid list"), std::string::npos);
+  EXPECT_NE(keys.out.find("SettingVibrate\tflag"), std::string::npos);
 }
 
 TEST_F(PrefsCommand, MissingKeyIsNotFound) {
@@ -83,8 +112,7 @@ TEST_F(PrefsCommand, BadUsageExplainsAndChangesNothing) {
       {"get", "a", "b"},
       {"set", "Coin"},
       {"set", "Coin", "1", "2"},
-      {"set", "", "1"},
-      {"set", "Coin", "2147483648"},
+      {"keys", "Coin"},
       {"reset", "now"},
       {"hash", "Coin"},
   };
@@ -119,12 +147,16 @@ TEST_F(PrefsCommand, HashTellsSavedStatesApartWhateverTheOrderOfTheirWrites) {
   EXPECT_EQ(HashAfter({{"Skins", "0|4"}, {"Coin", "7"}, {"LevelId", "3"}, {"Coin", "500"}}), save);
 
   const std::vector<std::vector<std::pair<std::string, std::string>>> others = {
-      {{"Coin", "501"}, {"LevelId", "3"}, {"Skins", "0|4"}},             // a value
-      {{"Coin", "500"}, {"LevelId", "3"}},                               // an entry fewer
-      {{"Coin", "500"}, {"LevelId", "3"}, {"Skins", "0|4"}, {"X", ""}},  // an empty one more
-      {{"Coin5", "00"}, {"LevelId", "3"}, {"Skins", "0|4"}},             // where key ends
+      {{"Coin", "501"}, {"LevelId", "3"}, {"Skins", "0|4"}},                  // a value
+      {{"Coin", "500"}, {"LevelId", "3"}},                                    // an entry fewer
+      {{"Coin", "500"}, {"LevelId", "3"}, {"Skins", "0|4"}, {"Score", "0"}},  // one more
   };
   for (const auto& sets : others) EXPECT_NE(HashAfter(sets), save) << testing::PrintToString(sets);
+
+  // Where a key ends and its value starts (keys the game does not save, written directly).
+  HashAfter({{"LevelId", "3"}, {"Skins", "0|4"}});
+  store().SetString("Coin5", "00");
+  EXPECT_NE(RunPrefs({"hash"}).out, save);
 
   // The same text as a string entry instead of an integer one.
   HashAfter({{"Coin", "500"}, {"Skins", "0|4"}});

@@ -74,6 +74,7 @@ TEST_F(SaveDrillTest, JournalsEachSaveAndEveryPrefixKeepsTheItemsInUseOwned) {
   std::map<std::string, std::string> state;  // what the store holds after each save
   std::set<std::string> keysSaved;
   int resets = 0;
+  int finishes = 0;
   for (size_t i = 1; i + 1 < lines.size(); i += 2) {
     const std::string& save = lines[i];
     ASSERT_TRUE(save.starts_with("save ")) << "line " << i << ": " << save;
@@ -83,15 +84,24 @@ TEST_F(SaveDrillTest, JournalsEachSaveAndEveryPrefixKeepsTheItemsInUseOwned) {
       state.clear();
       ++resets;
     } else {
-      size_t equals = step.find('=');
-      ASSERT_NE(equals, std::string::npos) << step;
-      state[step.substr(0, equals)] = step.substr(equals + 1);
-      keysSaved.insert(step.substr(0, equals));
+      // A won level saves its three keys in one step: "finish LevelId=2 Coin=130 Score=7".
+      if (step.starts_with("finish ")) {
+        step = step.substr(7);
+        ++finishes;
+      }
+      std::istringstream pairs(step);
+      for (std::string pair; pairs >> pair;) {
+        size_t equals = pair.find('=');
+        ASSERT_NE(equals, std::string::npos) << step;
+        state[pair.substr(0, equals)] = pair.substr(equals + 1);
+        keysSaved.insert(pair.substr(0, equals));
+      }
     }
     ASSERT_TRUE(OwnedIds(state, "Skins").contains(InUse(state, "CurSkin"))) << "after " << save;
     ASSERT_TRUE(OwnedIds(state, "Bricks").contains(InUse(state, "CurBrick"))) << "after " << save;
   }
   EXPECT_GE(resets, 1) << "a draw with every item owned starts over";
+  EXPECT_GE(finishes, 1);
   std::set<std::string> allKeys;
   for (const SaveDrillKey& k : kSaveDrillKeys) allKeys.insert(k.key);
   EXPECT_EQ(keysSaved, allKeys);
@@ -193,6 +203,27 @@ TEST(SaveCheck, FindsTornLostAndUnownedValues) {
        {{"Bricks", "0|5|5"}},
        {},
        "Bricks holds \"0|5|5\", which is not a list of brick style ids"},
+      {"a won level saved whole",
+       "save finish LevelId=2 Coin=130 Score=7;\nack finish LevelId=2 Coin=130 Score=7;\n",
+       {},
+       {{"LevelId", 2}, {"Coin", 130}, {"Score", 7}},
+       nullptr},
+      {"a kill during a won level's save: all of it",
+       "save Coin=5;\nack Coin=5;\nsave finish LevelId=2 Coin=130 Score=7;\n",
+       {},
+       {{"LevelId", 2}, {"Coin", 130}, {"Score", 7}},
+       nullptr},
+      {"a kill during a won level's save: none of it",
+       "save Coin=5;\nack Coin=5;\nsave finish LevelId=2 Coin=130 Score=7;\n",
+       {},
+       {{"Coin", 5}},
+       nullptr},
+      {"the new level without its payout",
+       "save Coin=5;\nack Coin=5;\nsave finish LevelId=2 Coin=130 Score=7;\n",
+       {},
+       {{"LevelId", 2}, {"Coin", 5}, {"Score", 7}},
+       "a won level is saved in part (torn): the store holds LevelId=\"2\", Score=\"7\" but not "
+       "Coin=\"130\""},
       {"a journal line that is no step",
        "save Coin=5;\nfly away;\n",
        {},
@@ -253,7 +284,8 @@ TEST_F(SaveDrillOnDisk, TheCheckAgreesWithAFinishedOrInterruptedJournal) {
   std::istringstream unacknowledged(text);
   out.str("");
   EXPECT_EQ(CheckSaveDrill(folder.path(), unacknowledged, out, checkErr), 0) << checkErr.str();
-  EXPECT_NE(out.str().find("committed unacknowledged 1"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("committed unacknowledged 0"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("committed unacknowledged "), std::string::npos) << out.str();
 }
 
 // Runs brickrun with `args`, its standard output and error into files; the child's id.

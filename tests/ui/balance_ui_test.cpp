@@ -62,7 +62,7 @@ class BalanceUITest : public ::testing::Test {
 TEST_F(BalanceUITest, WinAtTheTopOfAFiveLayerTowerPaysAtOnceAndCountsTheCoinsIn) {
   world_.EndRun(kTopLayer, 12);
 
-  EXPECT_EQ(PlayerSaver::GetCoin(), 120) << "the payout is banked on opening";
+  EXPECT_EQ(PlayerSaver::GetCoin(), 120) << "the payout was banked at the finish";
   EXPECT_EQ(PlayerSaver::GetScore(), 1012);
   EXPECT_EQ(Text("Panel/Title"), "VICTORY");
   EXPECT_EQ(Text("Panel/TitleShadow"), "VICTORY");

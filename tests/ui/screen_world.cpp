@@ -142,7 +142,8 @@ void ScreenWorld::EndRun(int layer, int score) {
   g.isWin = layer > 0;
   g.runFlower = layer;
   g.player->score = score;
-  if (g.isWin) PlayerSaver::SetLevelId(PlayerSaver::GetLevelId() + 1);
+  // As the finish contact does: the win is saved whole before the result screen opens.
+  if (g.isWin) PlayerSaver::SaveFinish(PlayerSaver::GetLevelId(), g.CalculateBalanceCoin(), score);
   UIMgr::Instance().Push("BalanceUI");
   Frame();
 }

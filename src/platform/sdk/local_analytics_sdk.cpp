@@ -3,12 +3,14 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 
+#include "platform/sqlite/damaged_file.h"
 #include "platform/sqlite/sqlite_handles.h"
 
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -27,7 +29,8 @@ namespace fs = std::filesystem;
 // Stamped into the file's user_version when the tables are made; any other version is a file
 // this build does not write to.
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;
+// Records are written on the main thread: a lock held elsewhere is waited for briefly only.
+constexpr int kBusyTimeoutMs = 30;
 constexpr const char* kDeviceIdKey = "device_id";
 
 constexpr const char* kSchemaSql =
@@ -53,21 +56,48 @@ bool QueryInt64(sqlite3* db, const char* sql, int64_t fallback, int64_t& out) {
   return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
+// Why a file could not be used.
+struct OpenError {
+  std::string reason;
+  bool damaged = false;  // its contents are not an analytics database of this version
+};
+
+// A failure of SQLite on the file: damage when the contents are not a database or are corrupt.
+OpenError SqliteError(sqlite3* db) {
+  int primary = sqlite3_extended_errcode(db) & 0xff;
+  return {ErrorText(db), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT};
+}
+
 // Makes the tables of a new file, or checks that an existing file has them. Empty on success.
-std::string PrepareSchema(sqlite3* db) {
+std::string PrepareSchema(sqlite3* db, bool& damaged) {
+  damaged = false;
   int64_t version = 0;
-  if (!QueryInt64(db, "PRAGMA user_version", 0, version)) return ErrorText(db);
+  if (!QueryInt64(db, "PRAGMA user_version", 0, version)) {
+    damaged = SqliteError(db).damaged;
+    return ErrorText(db);
+  }
+  int64_t objects = 0;
+  if (version == 0 && !QueryInt64(db, "SELECT count(*) FROM sqlite_master", 0, objects)) {
+    damaged = SqliteError(db).damaged;
+    return ErrorText(db);
+  }
+  if (version == 0 && objects > 0) {
+    damaged = true;
+    return "a database of something else (tables but no version stamp)";
+  }
   if (version == 0) {
     if (!Exec(db, kSchemaSql)) return ErrorText(db);
     std::string stamp = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
     if (!Exec(db, stamp.c_str())) return ErrorText(db);
   } else if (version != kSchemaVersion) {
+    damaged = true;
     return "not an analytics database of this version (user_version " + std::to_string(version) +
            ")";
   }
   // A file with the right stamp but not our tables fails here.
   if (!Prepare(db, "SELECT id, session, time, kind, name, detail FROM events LIMIT 0") ||
       !Prepare(db, "SELECT key, value FROM meta LIMIT 0")) {
+    damaged = true;
     return ErrorText(db);
   }
   return {};
@@ -77,34 +107,54 @@ Db OpenMemory() {
   sqlite3* raw = nullptr;
   sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db db(raw);
-  if (db && !PrepareSchema(db.get()).empty()) db.reset();
+  bool damaged = false;
+  if (db && !PrepareSchema(db.get(), damaged).empty()) db.reset();
   return db;
 }
 
 // Opens or creates the file; null (with the reason) if it cannot be used.
-Db OpenFile(const fs::path& file, std::string& error) {
+Db OpenFile(const fs::path& file, OpenError& error) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) {
-    error = "cannot create the folder: " + ec.message();
+    error = {"cannot create the folder: " + ec.message()};
+    return nullptr;
+  }
+  if (sqlite::StandsInTheWay(file)) {
+    error = {"it is not a file", true};
     return nullptr;
   }
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(sqlite::AbsolutePath(file).c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) {
-    error = ErrorText(db.get());
+    error = SqliteError(db.get());
     return nullptr;
   }
+  sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  if (!Exec(db.get(), "PRAGMA journal_mode=WAL") || !Exec(db.get(), "PRAGMA synchronous=NORMAL")) {
-    error = ErrorText(db.get());
+  // The schema first: a file found damaged is moved aside as it was found, unchanged.
+  error.reason = PrepareSchema(db.get(), error.damaged);
+  if (!error.reason.empty()) return nullptr;
+  if (!Exec(db.get(), "PRAGMA journal_mode=WAL") || !Exec(db.get(), "PRAGMA synchronous=NORMAL") ||
+      !sqlite::BoundWriteAheadLog(db.get())) {
+    error = SqliteError(db.get());
     return nullptr;
   }
-  error = PrepareSchema(db.get());
-  if (!error.empty()) return nullptr;
   return db;
+}
+
+// The file opened, or, when its contents are damaged, moved aside (one log line naming both
+// names) and replaced by a new one, as the preference store does.
+Db OpenOrReplace(const fs::path& file, OpenError& error) {
+  Db db = OpenFile(file, error);
+  if (db || !error.damaged) return db;
+  std::optional<fs::path> moved = sqlite::MoveAside(file, "LocalAnalyticsSdk: the records");
+  if (!moved) return nullptr;
+  log::Error("LocalAnalyticsSdk: ", file.string(), " cannot be read (", error.reason,
+             "); moved aside to ", moved->string(), " and replaced by an empty file");
+  return OpenFile(file, error);
 }
 
 // 32 lower-case hexadecimal digits.
@@ -198,8 +248,8 @@ std::unique_ptr<LocalAnalyticsSdk> LocalAnalyticsSdk::OpenInFolder(const fs::pat
                                                                    uint64_t deviceSeed) {
   auto impl = std::make_unique<Impl>();
   fs::path file = folder / kFileName;
-  std::string error;
-  impl->db = OpenFile(file, error);
+  OpenError error;
+  impl->db = OpenOrReplace(file, error);
   if (impl->db) {
     impl->file = file;
     impl->clock = clock;
@@ -207,9 +257,9 @@ std::unique_ptr<LocalAnalyticsSdk> LocalAnalyticsSdk::OpenInFolder(const fs::pat
     if (impl->Init()) {
       return std::unique_ptr<LocalAnalyticsSdk>(new LocalAnalyticsSdk(std::move(impl)));
     }
-    error = ErrorText(impl->db.get());
+    error.reason = ErrorText(impl->db.get());
   }
-  log::Error("LocalAnalyticsSdk: cannot use ", file.string(), " (", error,
+  log::Error("LocalAnalyticsSdk: cannot use ", file.string(), " (", error.reason,
              "); this session's analytics stay in memory");
   return CreateInMemory(std::move(clock), deviceSeed);
 }

@@ -39,6 +39,19 @@ inline void BindText(sqlite3_stmt* s, int index, std::string_view text) {
   sqlite3_bind_text64(s, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// The write-ahead log of a file is checkpointed into it once the log holds this many pages, and
+// cut back to this many bytes after each checkpoint: with 4 KiB pages the log stays near 64 KiB
+// (plus one transaction) however long the game is played, instead of growing to megabytes.
+constexpr int kWalCheckpointPages = 16;
+constexpr int kWalSizeLimit = 64 * 1024;
+
+// Sets the two bounds above on a connection; false when SQLite refuses.
+inline bool BoundWriteAheadLog(sqlite3* db) {
+  std::string sql = "PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages) +
+                    "; PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit) + ";";
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 inline std::string ColumnText(sqlite3_stmt* s, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
   if (text == nullptr) return {};

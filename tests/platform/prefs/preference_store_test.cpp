@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,24 @@ void RunSql(const fs::path& file, const char* sql) {
   sqlite3_free(error);
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// What another connection reads in the file under `key` right now ("<none>" without an entry):
+// the store itself keeps its entries in memory.
+std::string FileValue(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  std::string value = "<none>";
+  if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &s, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_bind_text(s, 1, key, -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s) == SQLITE_ROW)
+      value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return value;
 }
 
 TEST(PreferenceStore, ReadsDefaultsThenStoredValuesOfEachKind) {
@@ -156,20 +178,20 @@ TEST(PreferenceStore, EverySetIsCommittedBeforeItReturns) {
   // for a later flush or for closing.
   TempFolder dir;
   auto writer = PreferenceStore::OpenInFolder(dir.path());
-  auto reader = PreferenceStore::OpenInFolder(dir.path());
+  fs::path file = dir.path() / "prefs.db";
   for (int coins : {10, 20, 30}) {
     writer->SetInt("Coin", coins);
-    EXPECT_EQ(reader->GetInt("Coin", 0), coins);
+    EXPECT_EQ(FileValue(file, "Coin"), std::to_string(coins));
   }
   writer->SetString("Skins", "0|3");
-  EXPECT_EQ(reader->GetString("Skins", ""), "0|3");
+  EXPECT_EQ(FileValue(file, "Skins"), "0|3");
   EXPECT_TRUE(fs::exists(dir.path() / "prefs.db-wal"));  // commits go to the write-ahead log
 }
 
 TEST(PreferenceStore, SavesOfAGroupAreCommittedTogetherWhenTheOutermostGroupEnds) {
   TempFolder dir;
   auto writer = PreferenceStore::OpenInFolder(dir.path());
-  auto reader = PreferenceStore::OpenInFolder(dir.path());
+  fs::path file = dir.path() / "prefs.db";
   writer->SetInt("Coin", 500);
   {
     PreferenceStore::Group draw(*writer);
@@ -180,13 +202,13 @@ TEST(PreferenceStore, SavesOfAGroupAreCommittedTogetherWhenTheOutermostGroupEnds
     }
     // The inner group's end commits nothing: another connection still sees the old state.
     EXPECT_EQ(writer->GetInt("Coin", 0), 200);
-    EXPECT_EQ(reader->GetInt("Coin", 0), 500);
-    EXPECT_FALSE(reader->HasKey("Skins"));
+    EXPECT_EQ(FileValue(file, "Coin"), "500");
+    EXPECT_EQ(FileValue(file, "Skins"), "<none>");
   }
-  EXPECT_EQ(reader->GetInt("Coin", 0), 200);
-  EXPECT_EQ(reader->GetString("Skins", ""), "0|3");
+  EXPECT_EQ(FileValue(file, "Coin"), "200");
+  EXPECT_EQ(FileValue(file, "Skins"), "0|3");
   writer->SetInt("Coin", 100);  // after the group, each save commits on its own again
-  EXPECT_EQ(reader->GetInt("Coin", 0), 100);
+  EXPECT_EQ(FileValue(file, "Coin"), "100");
 }
 
 TEST(PreferenceStore, StoredIntegerBeyond32BitsReadsAsTheDefault) {
@@ -429,6 +451,196 @@ TEST(Prefs, CurrentIsAnInMemoryStoreUntilOneIsInstalled) {
   EXPECT_EQ(Prefs::Current().GetInt("Coin", 0), 0);
   Prefs::Use(nullptr);
   EXPECT_NE(&Prefs::Current(), mine.get());
+}
+
+// A file system mounted over a folder for one test: a small RAM disk, or the folder itself again,
+// read-only. Mounting needs root; a test without it skips.
+class Mount {
+ public:
+  static std::unique_ptr<Mount> SmallDisk(const fs::path& at, int kibibytes) {
+    fs::create_directories(at);
+    std::string options = "size=" + std::to_string(kibibytes) + "k";
+    if (mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) return nullptr;
+    return std::unique_ptr<Mount>(new Mount(at));
+  }
+  static std::unique_ptr<Mount> ReadOnly(const fs::path& at) {
+    if (mount(at.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) return nullptr;
+    auto m = std::unique_ptr<Mount>(new Mount(at));
+    if (mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      return nullptr;
+    }
+    return m;
+  }
+  ~Mount() { umount2(at_.c_str(), MNT_DETACH); }
+
+ private:
+  explicit Mount(fs::path at) : at_(std::move(at)) {}
+  fs::path at_;
+};
+
+TEST(PreferenceStore, OneStoreWritesAFileAndAnotherIsToldItIsInUse) {
+  TempFolder dir;
+  fs::path file = dir.path() / "prefs.db";
+  auto game = PreferenceStore::OpenInFolder(dir.path());
+  game->SetInt("Coin", 40);
+  EXPECT_EQ(game->state(), PrefSaving::Saving);
+
+  auto second = PreferenceStore::OpenInFolder(dir.path());
+  EXPECT_EQ(second->state(), PrefSaving::InUse);
+  EXPECT_FALSE(second->stateReason().empty());
+  EXPECT_EQ(second->GetInt("Coin", 0), 40);  // it still reads
+  second->SetInt("Coin", 1);                 // but never writes
+  EXPECT_EQ(FileValue(file, "Coin"), "40");
+  EXPECT_EQ(PreferenceStore::OpenInFolder(dir.path(), PrefAccess::Read)->GetInt("Coin", 0), 40);
+
+  game.reset();  // the lock goes with the store (and with a killed process)
+  auto next = PreferenceStore::OpenInFolder(dir.path());
+  EXPECT_EQ(next->state(), PrefSaving::Saving);
+}
+
+TEST(PreferenceStore, GamesStartedTogetherOnAFreshFolderNeverFallBackToMemory) {
+  // Each round two processes open a fresh folder at once: one writes, the other is told the
+  // folder is in use. Before, both made the table at once and one ran in memory unawares.
+  enum Exit { kWrote = 10, kInUse = 11, kOther = 12 };
+  std::multiset<int> outcomes;
+  for (int round = 0; round < 20; ++round) {
+    TempFolder dir;
+    pid_t children[2];
+    for (pid_t& child : children) {
+      child = fork();
+      if (child == 0) {
+        log::SetStderrLevel(LogLevel::Error);
+        auto store = PreferenceStore::OpenInFolder(dir.path() / "data");
+        if (store->state() == PrefSaving::InUse) _exit(kInUse);
+        store->AddInt("LevelId", 1, 1);
+        _exit(store->state() == PrefSaving::Saving ? kWrote : kOther);
+      }
+    }
+    int wrote = 0;
+    for (pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      outcomes.insert(code);
+      wrote += code == kWrote;
+    }
+    EXPECT_GE(wrote, 1);
+    EXPECT_EQ(FileValue(dir.path() / "data" / "prefs.db", "LevelId"), std::to_string(1 + wrote));
+  }
+  EXPECT_EQ(outcomes.count(kOther) + outcomes.count(-1), 0u);
+}
+
+TEST(PreferenceStore, AReadOnlyFolderShowsItsProgressAndKeepsNothing) {
+  TempFolder dir;
+  fs::path folder = dir.path() / "data";
+  { PreferenceStore::OpenInFolder(folder)->SetInt("LevelId", 7); }
+  std::unique_ptr<Mount> readOnly = Mount::ReadOnly(folder);
+  if (!readOnly) {
+    if (geteuid() == 0) GTEST_SKIP() << "no read-only bind mount here";
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+  }
+  ScopedLogCapture capture;
+  auto store = PreferenceStore::OpenInFolder(folder);
+  EXPECT_EQ(store->state(), PrefSaving::ReadOnly);
+  EXPECT_EQ(store->GetInt("LevelId", 1), 7) << "the saved progress shows";
+  store->AddInt("LevelId", 1, 1);
+  store->SetInt("Coin", 5);
+  EXPECT_EQ(store->GetInt("LevelId", 1), 8) << "the session goes on in memory";
+  EXPECT_EQ(capture->Count(LogLevel::Error), 1u) << "said once, not once per save";
+  EXPECT_TRUE(capture->Contains("will not be kept"));
+  store.reset();
+  readOnly.reset();
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(FileValue(folder / "prefs.db", "LevelId"), "7");
+  EXPECT_EQ(FileValue(folder / "prefs.db", "Coin"), "<none>");
+}
+
+TEST(PreferenceStore, ASaveThatMeetsALockWaitsBrieflyIsKeptAndWrittenLater) {
+  TempFolder dir;
+  fs::path file = dir.path() / "prefs.db";
+  auto store = PreferenceStore::OpenInFolder(dir.path());
+  store->SetInt("Coin", 100);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  ScopedLogCapture capture;
+  store->AddInt("Coin", 30, 0);
+  store->SetInt("LevelId", 4);
+  store->AddInt("Coin", 5, 0);
+  EXPECT_EQ(store->state(), PrefSaving::Waiting);
+  EXPECT_EQ(store->GetInt("Coin", 0), 135);
+  EXPECT_FALSE(store->RetrySaves());
+  EXPECT_EQ(capture->Count(LogLevel::Error), 1u);
+
+  // Meanwhile the other program changes the coins: the waiting increments add to its value.
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE prefs SET value = 1000 WHERE key = 'Coin'; COMMIT", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->RetrySaves());
+  EXPECT_EQ(store->state(), PrefSaving::Saving);
+  EXPECT_EQ(FileValue(file, "Coin"), "1035");
+  EXPECT_EQ(FileValue(file, "LevelId"), "4");
+  EXPECT_EQ(store->GetInt("Coin", 0), 1035);
+  EXPECT_TRUE(capture->Contains("saves reach the file again"));
+}
+
+TEST(PreferenceStore, AFullDiskKeepsSavesInMemoryUntilSpaceReturns) {
+  TempFolder dir;
+  fs::path folder = dir.path() / "disk";
+  std::unique_ptr<Mount> disk = Mount::SmallDisk(folder, 512);
+  if (!disk) GTEST_SKIP() << "cannot mount a small disk here (needs root)";
+  fs::path file = folder / "prefs.db";
+  auto store = PreferenceStore::OpenInFolder(folder);
+  store->SetInt("Coin", 10);
+  WriteBytes(folder / "filler", std::string(600 * 1024, 'f'));  // as much as the disk takes
+
+  ScopedLogCapture capture;
+  const std::string bricks = "0|" + std::string(100 * 1024, '1');
+  for (int i = 0; i < 5; ++i) {
+    store->SetString("Bricks", bricks);
+    store->AddInt("Coin", 1, 0);
+  }
+  EXPECT_EQ(store->state(), PrefSaving::Waiting);
+  EXPECT_EQ(store->GetInt("Coin", 0), 15);
+  EXPECT_EQ(capture->Count(LogLevel::Error), 1u) << "one notice, not a line per save";
+  EXPECT_EQ(FileValue(file, "Coin"), "10");
+
+  fs::remove(folder / "filler");
+  EXPECT_TRUE(store->RetrySaves());
+  EXPECT_EQ(FileValue(file, "Coin"), "15");
+  EXPECT_EQ(FileValue(file, "Bricks"), bricks);
+}
+
+TEST(PreferenceStore, AFolderNamedLikeAUriIsAFolder) {
+  TempFolder dir;
+  fs::path was = fs::current_path();
+  fs::current_path(dir.path());
+  fs::create_directories("file:");
+  { PreferenceStore::OpenInFolder("file:saves")->SetInt("Coin", 3); }
+  fs::current_path(was);
+  EXPECT_EQ(FileValue(dir.path() / "file:saves" / "prefs.db", "Coin"), "3");
+}
+
+TEST(PreferenceStore, TheWriteAheadLogStaysSmallOverThousandsOfSaves) {
+  // About a hundred levels' worth of saves: pickups, finishes, choices.
+  TempFolder dir;
+  auto store = PreferenceStore::OpenInFolder(dir.path());
+  uintmax_t largest = 0;
+  for (int i = 0; i < 3000; ++i) {
+    store->AddInt("Coin", 1, 0);
+    if (i % 30 == 0) {
+      PreferenceStore::Group finish(*store);
+      store->AddInt("LevelId", 1, 1);
+      store->AddInt("Score", 12, 0);
+    }
+    largest = std::max(largest, fs::file_size(dir.path() / "prefs.db-wal"));
+  }
+  EXPECT_LE(largest, 128u * 1024u);
+  store.reset();
+  EXPECT_FALSE(fs::exists(dir.path() / "prefs.db-wal") &&
+               fs::file_size(dir.path() / "prefs.db-wal") > 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/sdk/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
@@ -126,19 +127,75 @@ TEST(LocalAnalyticsSdk, StartingTwiceIsRefused) {
   EXPECT_EQ(sdk->Records().size(), 1u);
 }
 
-TEST(LocalAnalyticsSdk, AnUnreadableFileIsLeftAloneAndTheSessionRecordsInMemory) {
-  ScopedLogCapture capture;
-  TempFolder folder;
-  const fs::path file = folder.path() / "analytics.db";
-  const std::string junk = "this is not a database, just some bytes of text for the test";
-  std::ofstream(file, std::ios::binary) << junk;
-  auto sdk = LocalAnalyticsSdk::OpenInFolder(folder.path(), nullptr, 1);
-  EXPECT_TRUE(capture->Contains("cannot use"));
-  EXPECT_TRUE(sdk->file().empty());
-  sdk->Start("A", "C");
-  sdk->OnMissionBegin("1");
-  EXPECT_EQ(sdk->Records().size(), 2u);
-  EXPECT_EQ(ReadBytes(file), junk);
+// Ways an analytics file can be damaged; each leaves something at the file's name.
+struct AnalyticsDamage {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+
+void WriteText(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void Junk(const fs::path& file) {
+  WriteText(file, "this is not a database, just some bytes of text for the test");
+}
+
+void Truncated(const fs::path& file) {
+  {
+    ScopedLogCapture quiet;  // never started
+    auto sdk = LocalAnalyticsSdk::OpenInFolder(file.parent_path(), nullptr, 1);
+    sdk->Start("A", "C");
+    for (int i = 0; i < 300; ++i) sdk->OnMissionBegin(std::string(200, 'x') + std::to_string(i));
+  }
+  std::string bytes = ReadBytes(file);
+  WriteText(file, bytes.substr(0, bytes.size() / 2 + 100));
+}
+
+void Foreign(const fs::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE recipes(name TEXT); INSERT INTO recipes VALUES('bread');", nullptr,
+               nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+void AFolder(const fs::path& file) {
+  fs::create_directory(file);
+  WriteText(file / "note", "kept");
+}
+
+TEST(LocalAnalyticsSdk, ADamagedFileIsMovedAsideAndANewOneTakesItsPlace) {
+  const AnalyticsDamage cases[] = {
+      {"text", Junk}, {"truncated", Truncated}, {"foreign", Foreign}, {"a folder", AFolder}};
+  for (const AnalyticsDamage& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const fs::path file = folder.path() / "analytics.db";
+    c.make(file);
+    const bool isFolder = fs::is_directory(file);
+    const std::string damaged = isFolder ? std::string() : ReadBytes(file);
+
+    ScopedLogCapture capture;
+    {
+      auto sdk = LocalAnalyticsSdk::OpenInFolder(folder.path(), nullptr, 1);
+      EXPECT_EQ(sdk->file(), file) << "not in memory";
+      EXPECT_EQ(capture->Count(LogLevel::Error), 1u);
+      EXPECT_TRUE(capture->Contains((folder.path() / "analytics.db.damaged-1").string()));
+      sdk->Start("A", "C");
+    }
+    fs::path aside = folder.path() / "analytics.db.damaged-1";
+    if (isFolder) {
+      EXPECT_EQ(ReadBytes(aside / "note"), "kept");
+    } else {
+      EXPECT_EQ(ReadBytes(aside), damaged);
+    }
+    // The next session finds the new file and counts on from it.
+    auto next = LocalAnalyticsSdk::OpenInFolder(folder.path(), nullptr, 1);
+    EXPECT_EQ(next->session(), 2);
+    EXPECT_EQ(capture->Count(LogLevel::Error), 1u);
+    next->Start("A", "C");
+  }
 }
 
 class AnalyticsCommand : public ::testing::Test {
