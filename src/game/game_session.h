@@ -41,7 +41,7 @@ class GameSession {
   engine::Scene& scene() { return *scene_; }
   engine::LocalAdSdk& ads() { return *ads_; }
 
-  // One frame of `dt` seconds.
+  // One frame of `dt` seconds; a frame without game time while an advertisement is open.
   void Step(float dt);
 
  private:

@@ -53,7 +53,9 @@ void BalanceUI::Start() {
     engine::log::Error("BalanceUI: no run to show the result of");
     return;
   }
-  PlayerSaver::SetScore(SaturatedAdd(PlayerSaver::GetScore(), runner->score));
+  // A resumed run comes back here with its earlier bricks already in the total.
+  PlayerSaver::SetScore(SaturatedAdd(PlayerSaver::GetScore(), runner->score - runner->scoreSaved));
+  runner->scoreSaved = runner->score;
   if (game->isWin)
     ShowWin();
   else
@@ -121,12 +123,24 @@ void BalanceUI::OnAdCompleted() {
   }
   _rewarded = true;
   if (engine::Button* button = adBtn.get()) button->interactable = false;
-  if (!game->isWin) {
-    UIMgr::Instance().Pop();
-    game->RevivePlayer();
+  if (game->isWin) {
+    PayTreble();
     return;
   }
-  PayTreble();
+  // The advertisement still covers the game: the run goes on once the player sees it again.
+  _resumeEarned = true;
+}
+
+void BalanceUI::OnAdClosed() {
+  if (!_resumeEarned) return;
+  _resumeEarned = false;
+  GameMgr* game = GameMgr::Instance();
+  if (!game) {
+    engine::log::Error("BalanceUI.OnAdClosed: no game manager");
+    return;
+  }
+  UIMgr::Instance().Pop();
+  game->RevivePlayer();
 }
 
 void BalanceUI::PayTreble() {

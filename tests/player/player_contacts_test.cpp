@@ -339,21 +339,25 @@ TEST_F(PlayerFinish, OnALowerLayerTheChestStaysShut) {
   EXPECT_EQ(movement(), static_cast<int>(CharacterState::Victory));
 }
 
-TEST_F(PlayerFinish, BelowEveryLayerTheRunGoesOnWhileBricksCanLiftTheRunner) {
+TEST_F(PlayerFinish, BelowEveryLayerTheRunGoesOn) {
   runner_->transform().SetPosition({0, 2.0f, 45});
-  GiveBricks(3);
-  TouchEnd();
-  EXPECT_FALSE(gm().isOver);
+  for (int bricks : {3, 0}) {
+    GiveBricks(bricks);
+    TouchEnd();
+    EXPECT_FALSE(gm().isOver) << bricks << " bricks";
+  }
   EXPECT_EQ(PlayerSaver::GetLevelId(), 1);
   EXPECT_TRUE(logs().Has(LogLevel::Info, "碰到终点了。。。"));
+}
 
-  // Without bricks the runner could only stand against the tower: the run is lost instead.
-  while (runner_->blockCount > 0) runner_->DoPlatformHurt();
+TEST_F(PlayerFinish, RunningOntoALayerWinsARunWhoseWinWasCleared) {
+  // As after a loss past the last course point and a resume: the point's win is gone.
+  gm().isWin = false;
+  runner_->transform().SetPosition({0, 3.5f, 45});
   TouchEnd();
   EXPECT_TRUE(gm().isOver);
-  EXPECT_FALSE(gm().isWin);
-  EXPECT_EQ(movement(), static_cast<int>(CharacterState::Fail));
-  EXPECT_EQ(PlayerSaver::GetLevelId(), 1);
+  EXPECT_TRUE(gm().isWin);
+  EXPECT_EQ(PlayerSaver::GetLevelId(), 2);
 }
 
 TEST_F(PlayerFinish, TheLevelNumberIsRaisedOnceEvenWhenTheLevelGoesBeforeTheCelebration) {
