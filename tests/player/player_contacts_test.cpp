@@ -1,4 +1,5 @@
 // The runner's contacts: hazards and their push, pickups, road, bounce pads and the finish.
+#include "game/end_layer.h"
 #include "player/runner_fixture.h"
 
 #include "data/setting_saver.h"
@@ -341,13 +342,28 @@ TEST_F(PlayerFinish, OnALowerLayerTheChestStaysShut) {
 
 TEST_F(PlayerFinish, BelowEveryLayerTheRunGoesOn) {
   runner_->transform().SetPosition({0, 2.0f, 45});
-  for (int bricks : {3, 0}) {
-    GiveBricks(bricks);
-    TouchEnd();
-    EXPECT_FALSE(gm().isOver) << bricks << " bricks";
-  }
+  GiveBricks(3);
+  TouchEnd();
+  EXPECT_FALSE(gm().isOver) << "with bricks";
+  while (runner_->blockCount > 0) runner_->DoPlatformHurt();
+  TouchEnd();
+  EXPECT_FALSE(gm().isOver) << "without bricks: the step's own rule ends such a run";
   EXPECT_EQ(PlayerSaver::GetLevelId(), 1);
   EXPECT_TRUE(logs().Has(LogLevel::Info, "碰到终点了。。。"));
+}
+
+TEST_F(PlayerFinish, ARunnerSunkIntoATreadIsPaidThatLayer) {
+  // Come down fast at a low frame rate, the feet are still inside the top tread (standing
+  // height 9) when the contact begins; they are on that layer, not the one below.
+  engine::GameObject* top = scene().CreateObject("Layer3", level());
+  top->AddComponent<EndLayer>()->layer = 3;
+  engine::BoxCollider* tread = TaggedCollider("End");
+  tread->gameObject().SetParent(top, false);
+  runner_->transform().SetPosition({0, 8.64f, 47.5f});
+  runner_->OnCollisionEnter(CollisionWith(tread));
+  EXPECT_TRUE(gm().isOver);
+  EXPECT_EQ(gm().runFlower, 3);
+  EXPECT_TRUE(logs().Has(LogLevel::Info, "Run End Layer:2 (0.00, 8.64, 47.50)"));
 }
 
 TEST_F(PlayerFinish, RunningOntoALayerWinsARunWhoseWinWasCleared) {

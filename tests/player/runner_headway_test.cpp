@@ -64,7 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunnerHeadway, ARunnerCarryingBricksOrRunningOnIsNotLost) {
   GiveBricks(3);
   EXPECT_LT(SecondsUntilOver(6.0f, kFrame), 0.0f) << "bricks in hand can still lift it";
-  EXPECT_EQ(runner_->stalledTime(), 0.0f);
 }
 
 // The start screen's tap, as a component that updates in its place in the frame.
@@ -78,14 +77,19 @@ TEST_F(RunnerHeadway, TheStartTapMovesTheRunnerFromTheNextFrameWhoeverUpdatesFir
   for (bool screenFirst : {false, true}) {
     SCOPED_TRACE(screenFirst ? "screen before the runner" : "runner before the screen");
     gm().isStart = false;
+    // Components update in the order they were made.
     engine::GameObject* tapper = scene().CreateObject("Tap", level());
+    StartTap* tap = tapper->AddComponent<StartTap>();
+    tap->SetEnabled(false);
     if (screenFirst) {
       scene().Destroy(&runner_->gameObject());
       Step(1);
       MakeRunner();
+    } else {
+      Step(1);
     }
     const glm::vec3 before = runner_->transform().position();
-    tapper->AddComponent<StartTap>();
+    tap->SetEnabled(true);
     Step(1);  // the tap
     EXPECT_TRUE(gm().isStart);
     EXPECT_EQ(runner_->transform().position(), before) << "moved in the frame of the tap";

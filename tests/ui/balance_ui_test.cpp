@@ -189,6 +189,23 @@ TEST_F(BalanceUITest, ACompletedAdvertisementAfterALossResumesTheSameRunWhenItCl
   EXPECT_EQ(PlayerSaver::GetLevelId(), 1);
 }
 
+TEST_F(BalanceUITest, TheSavedScoreCountsAResumedRunsBricksOnce) {
+  world_.EndRun(0, 7);
+  EXPECT_EQ(PlayerSaver::GetScore(), 1007);
+  WatchTrebleAd();
+  // Three more bricks after the resume, then the finish.
+  GameMgr& game = world_.game();
+  game.player->score = 10;
+  game.isOver = true;
+  game.isWin = true;
+  game.runFlower = 1;
+  UIMgr::Instance().Push("BalanceUI");
+  world_.Frame();
+  EXPECT_EQ(PlayerSaver::GetScore(), 1010);
+  EXPECT_EQ(Text("Panel/Scores/Total"), "1010");
+  EXPECT_EQ(Text("Panel/Scores/Level"), "10") << "the run's score is still the whole run's";
+}
+
 struct ConfirmCase {
   const char* name;
   int layer;  // 0: a loss
