@@ -8,6 +8,9 @@
 // pointer is held and bricks are carried the step climbs, and the laying that follows each
 // step puts one brick at a time under the feet as road. Contacts with pickups, hazards and the
 // finish arrive from physics after each fixed step, also before the start and after the end.
+// A run that can no longer go on (no bricks, on the ground, no headway for 2 s) is lost by the
+// step itself, wherever the runner stands. The step moves from the frame after the start tap,
+// and takes no input while an advertisement covers the game.
 //
 // Everything delayed that the runner starts (the hazard push, the move onto the finish layer
 // and its celebration, the decay of each road piece) is a tween sequence owned by the runner's
