@@ -178,11 +178,13 @@ void AdMgr::ScheduleRewardedRetry() {
 
 void AdMgr::HandleRewardedAdOpening() {
   engine::log::Info("AdMgr HandleRewardedAdOpening event received");
+  showing_ = true;
   NotifyListener(&IAdResultListener::OnAdShow);
 }
 
 void AdMgr::HandleRewardedAdFailedToShow(std::string message) {
   engine::log::Info("AdMgr HandleRewardedAdFailedToShow event received with message: ", message);
+  showing_ = false;
   NotifyListener(&IAdResultListener::OnAdFailed);
 }
 
@@ -195,6 +197,7 @@ void AdMgr::HandleRewardedAdClosed() {
   int index = SlotOf(adShowType_);
   engine::log::Info("AdMgr HandleRewardedAdClosed event received. ShowType:",
                     AdTypeName(adShowType_), " ", UnitIdOf(adShowType_), " Index:", index);
+  showing_ = false;
   if (index >= 0) rewardedAds_[index] = CreateAndLoadRewardedAd(UnitIdOf(adShowType_));
   NotifyListener(&IAdResultListener::OnAdClosed);
 }
@@ -210,11 +213,13 @@ void AdMgr::HandleOnAdFailedToLoad(std::string message) {
 
 void AdMgr::HandleOnAdOpened() {
   engine::log::Info("AdMgr HandleAdOpened event received");
+  showing_ = true;
   NotifyListener(&IAdResultListener::OnAdShow);
 }
 
 void AdMgr::HandleOnAdClosed() {
   engine::log::Info("AdMgr HandleAdClosed event received");
+  showing_ = false;
   CreateAndLoadInterstitiaAd();
   NotifyListener(&IAdResultListener::OnAdCompleted);
 }

@@ -72,6 +72,9 @@ class AdMgr : public engine::Component {
   }
   const std::shared_ptr<engine::InterstitialAd>& interstitialAd() const { return interstitialAd_; }
   AdType adShowType() const { return adShowType_; }
+  // An advertisement covers the game: from its opening event until it closes or fails to show.
+  // The run takes no input meanwhile (the press on the advertisement's close button included).
+  bool showing() const { return showing_; }
 
  private:
   void HandleInitializationComplete();
@@ -110,6 +113,7 @@ class AdMgr : public engine::Component {
   IAdResultListener* adResultListener_ = nullptr;
   engine::Ref<engine::Component> adResultListenerOwner_;
   AdType adShowType_ = AdType::FullScreen;
+  bool showing_ = false;
 };
 
 }  // namespace brick

@@ -19,6 +19,7 @@
 
 #include "data/main_const.h"
 #include "game/game_mgr.h"
+#include "ui/ui_mgr.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,11 +82,16 @@ bool BuildPreviewScene(const std::vector<std::string>& args, const Options& opti
                    args[1].c_str());
       return false;
     }
-    // No data folder: previewing never touches the player's saved progress. The level build
-    // reads the level number in the first frame, after this.
+    // No data folder: previewing never touches the player's saved progress. The session builds
+    // the saved level as it starts (level 1 in an empty store), so the level asked for is built
+    // again in its place, start screen and all.
     subject.game = StartGame(options, GameSession::Settings{});
     if (!subject.game) return false;
     GameSaveData::PlayerSaver::SetLevelId(level);
+    if (GameMgr* game = GameMgr::Instance()) {
+      UIMgr::Instance().Pop();
+      game->CreateGame();
+    }
     return true;
   }
   if (args.size() == 2 && args[0] == "template") {

@@ -27,6 +27,7 @@
 #include "ui/game_ui.h"
 #include "ui/ui_mgr.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brick {
@@ -102,6 +103,10 @@ void GameMgr::Awake() {
   CreateGame();
 }
 
+void GameMgr::Update() {
+  _startSeen = isStart;
+}
+
 void GameMgr::OnDestroy() {
   engine::Ref<GameMgr>& instance = InstanceSlot();
   if (instance.get() == this) instance.reset();
@@ -120,6 +125,7 @@ void GameMgr::CreateGame() {
   _levelTemplate = kNoLevel;
   _sceneLook = -1;
   isStart = false;
+  _startSeen = false;
   isOver = false;
   isWin = false;
   totalDistance = 0.0f;
@@ -265,12 +271,14 @@ void GameMgr::RevivePlayer() {
     return;
   }
   const std::vector<engine::Ref<engine::GameObject>>& paths = levelConfig->paths;
-  int index = p->curPathIndex;
-  if (index < 1 || static_cast<size_t>(index) > paths.size()) {
-    engine::log::Error("GameMgr.RevivePlayer: the runner heads for course point ", index,
-                       ", which has no segment start");
-    return;
-  }
+  // A runner lost past the last course point (on its way up the tower) resumes at the last
+  // one: the result screen has closed already, so a refusal would leave the game with no screen.
+  const int last = static_cast<int>(paths.size());
+  int index = std::clamp(p->curPathIndex, 1, last);
+  if (index != p->curPathIndex)
+    engine::log::Warning("GameMgr.RevivePlayer: the runner headed for course point ",
+                         p->curPathIndex, "; it resumes on the segment to point ", index);
+  p->curPathIndex = index;
   isOver = false;
   isWin = false;
   p->transform().SetPosition(paths[static_cast<size_t>(index - 1)]->transform().position());

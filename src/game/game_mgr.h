@@ -73,6 +73,8 @@ class GameMgr : public engine::Component {
   bool isWin = false;
 
   void Awake() override;
+  // Notes whether the run had started when this frame began (see runUnderway).
+  void Update() override;
   void OnDestroy() override;
 
   // Builds the level of the saved level number, replacing the one in play.
@@ -87,6 +89,10 @@ class GameMgr : public engine::Component {
   // Resumes a lost run at the start of the segment the runner was on, with more bricks.
   void RevivePlayer();
   void StartGame() { isStart = true; }
+  // The run was started before this frame: the runner moves from the frame after the start tap,
+  // whether it updates before the screens or after them. The game manager updates before every
+  // runner and every screen (it is created first), so it sees the tap only in the next frame.
+  bool runUnderway() const { return isStart && _startSeen; }
   // Gives `node` (if tagged "Block") and every "Block" below it brick style `brickId`.
   void ReplaceLevelBrick(engine::GameObject* node, int brickId);
   // Appends every descendant of `node` tagged "Block", depth first; `node` itself is not tested.
@@ -117,6 +123,7 @@ class GameMgr : public engine::Component {
   void RefreshHud();
   void DressScene(int lookRow);
 
+  bool _startSeen = false;
   int _levelTemplate = kNoLevel;
   int _sceneLook = -1;
 };

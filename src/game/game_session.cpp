@@ -9,6 +9,8 @@
 #include "platform/sdk/local_analytics_sdk.h"
 #include "platform/sdk/sdk_services.h"
 
+#include <algorithm>
+
 namespace brick {
 
 std::unique_ptr<GameSession> GameSession::Start(const Settings& settings) {
@@ -57,9 +59,13 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Step(float dt) {
-  scene_->Step(dt);
-  ads_->Advance(scene_->time().deltaTime());
-  sinceSaveRetry_ += scene_->time().deltaTime();
+  // A phone's advertisement covers the game and the engine stands still until it closes. The
+  // overlay plays that part here: while it is open the scene steps without time, so the run, its
+  // physics and its tweens wait, and only the advertisement's own countdown goes on.
+  const float frame = std::clamp(dt, 0.0f, engine::Time::kMaxDeltaTime);
+  scene_->Step(ads_->overlay().open() ? 0.0f : frame);
+  ads_->Advance(frame);
+  sinceSaveRetry_ += frame;
   if (sinceSaveRetry_ >= kSaveRetrySeconds) {
     sinceSaveRetry_ = 0.0f;
     engine::Prefs::Current().RetrySaves();

@@ -45,7 +45,8 @@ class GameSession {
   engine::Scene& scene() { return *scene_; }
   engine::LocalAdSdk& ads() { return *ads_; }
 
-  // One frame of `dt` seconds; every kSaveRetrySeconds it tries again to write waiting saves.
+  // One frame of `dt` seconds: a frame without game time while an advertisement is open; every
+  // kSaveRetrySeconds it tries again to write waiting saves.
   void Step(float dt);
 
  private:

@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include "ads/ad_mgr.h"
 #include "data/global.h"
 #include "data/main_const.h"
 #include "game/camera_ctrl.h"
@@ -42,6 +43,14 @@ constexpr float kAccelRate = 0.6f;      // finish ramp parameter per second
 constexpr float kArrivalWindow = 1.0f;  // an overshoot within this distance is an arrival
 constexpr float kHighFarHeight = 1.5f;
 constexpr float kHighFarElevation = 30.0f;
+// A runner with no bricks that stands on the ground for this long without headway is lost:
+// only laid bricks lift a runner, so nothing can move it on. Longer than a knock-back (1.5 s),
+// after which a pushed-back runner runs on at once, and short enough that a player facing a
+// step it cannot climb is not left waiting.
+constexpr float kStallSeconds = 2.0f;
+// Ground gained towards the course point that counts as headway: more than the jitter of a
+// runner pressed against a step, far less than one frame's run.
+constexpr float kHeadway = 0.05f;
 
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
   float dx = a.x - b.x;
@@ -64,11 +73,14 @@ void Player::Start() {
 }
 
 void Player::Update() {
+  SampleRunInput();
   GameMgr* gm = GameMgr::Instance();
-  if (!gm || !gm->isStart || gm->isOver) return;
+  if (!gm || !gm->runUnderway() || gm->isOver) return;
 
   FaceSegment(*gm);
   UpdateHurtTimer();
+  CheckHeadway(*gm);
+  if (gm->isOver) return;
   if (_forbidBack) {
     UpdateForbidBack();
   } else {
@@ -76,8 +88,7 @@ void Player::Update() {
     UpdateBlock();
   }
 
-  const engine::Input& input = scene().input();
-  bool laying = input.held() && blockCount > 0;
+  bool laying = _held && blockCount > 0;
   bool run = laying || IsOnGround(transform().position(), 0.0f);
   ShowAnimator(run ? CharacterState::Run : CharacterState::FallDown);
 }
@@ -94,7 +105,7 @@ void Player::UpdateMove() {
 
   const glm::vec3 start = transform().position();
   const float dt = scene().time().deltaTime();
-  const bool held = scene().input().held();
+  const bool held = _held;
   const glm::vec3 target = CurrentTarget(*gm);
   const glm::vec3 origin = CoursePoint(*gm, std::min(curPathIndex, count) - 1);
 
@@ -173,6 +184,37 @@ void Player::LoseRun(GameMgr& gm) {
   UIMgr::Instance().Push("BalanceUI");
 }
 
+void Player::SampleRunInput() {
+  const engine::Input& input = scene().input();
+  const AdMgr* ads = AdMgr::Instance();
+  const bool covered = ads && ads->showing();
+  if (input.pressed() && covered) _pressForAd = true;
+  if (!input.held()) _pressForAd = false;
+  _held = input.held() && !covered && !_pressForAd;
+  _pressed = input.pressed() && !covered && !_pressForAd;
+}
+
+void Player::CheckHeadway(GameMgr& gm) {
+  const glm::vec3 p = transform().position();
+  const float distance = HorizontalDistance(p, CurrentTarget(gm));
+  const bool advanced = curPathIndex != _headwayPoint || distance < _headwayDistance - kHeadway;
+  // Checked last: the ground test is a physics query.
+  const bool mayStand = blockCount > 0 || _forbidBack || _forbidHurt || !IsOnGround(p, 0.0f);
+  if (advanced || mayStand) {
+    _headwayPoint = curPathIndex;
+    _headwayDistance = distance;
+    _stallTime = 0.0f;
+    return;
+  }
+  _stallTime += scene().time().deltaTime();
+  if (_stallTime < kStallSeconds) return;
+  _stallTime = 0.0f;
+  engine::log::Warning("Player: no bricks and no headway for ", kStallSeconds, " s at ", p,
+                       "; the run is lost");
+  ShowAnimator(CharacterState::Fail);
+  LoseRun(gm);
+}
+
 void Player::UpdateForbidBack() {
   _forbidBackTimeCount += scene().time().deltaTime();
   if (_forbidBackTimeCount >= kForbidBackSeconds) {
@@ -180,7 +222,7 @@ void Player::UpdateForbidBack() {
     _forbidBackTimeCount = 0.0f;
     return;
   }
-  if (_forbidHurt || !scene().input().pressed() || blockCount < 1) return;
+  if (_forbidHurt || !_pressed || blockCount < 1) return;
   _forbidBack = false;
   _forbidBackTimeCount = 0.0f;
   if (engine::Rigidbody* rb = body.get()) {

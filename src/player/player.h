@@ -8,6 +8,9 @@
 // pointer is held and bricks are carried the step climbs, and the laying that follows each
 // step puts one brick at a time under the feet as road. Contacts with pickups, hazards and the
 // finish arrive from physics after each fixed step, also before the start and after the end.
+// A run that can no longer go on (no bricks, on the ground, no headway for 2 s) is lost by the
+// step itself, wherever the runner stands. The step moves from the frame after the start tap,
+// and takes no input while an advertisement covers the game.
 //
 // Everything delayed that the runner starts (the hazard push, the move onto the finish layer
 // and its celebration, the decay of each road piece) is a tween sequence owned by the runner's
@@ -26,6 +29,7 @@
 #include <vector>
 
 namespace engine {
+class Collider;
 class Rigidbody;
 class CapsuleCollider;
 }  // namespace engine
@@ -48,6 +52,7 @@ class Player : public engine::Component {
   int curPathIndex = 0;  // course point being run to; the level build sets 1
   int blockCount = 0;    // bricks carried; always the length of the stack
   int score = 0;         // bricks picked up in this run
+  int scoreSaved = 0;    // of those, how many a result screen has added to the saved total
 
   // The model of the current skin, a child of the runner.
   engine::Ref<Character> _character;
@@ -62,6 +67,10 @@ class Player : public engine::Component {
 
   // One movement step along the current segment, with the arrival, fall and progress tests.
   void UpdateMove();
+  // The loss of a run that can no longer go on: no bricks, on the ground, and no headway along
+  // the course for kStallSeconds, at the tower's foot or mid-course alike. A runner in
+  // knock-back or in the hurt state, in the air, or carrying bricks is never stalled.
+  void CheckHeadway(GameMgr& gm);
   // The knock-back timer; a press with bricks ends it once the hurt state is over.
   void UpdateForbidBack();
   // True (logged) when the runner is more than 1.5 above the finish point and sees it more
@@ -83,8 +92,12 @@ class Player : public engine::Component {
   // A trap platform broken from below: shedding only.
   void DoPlatformHurt();
   // Moves the runner onto the finish layer it has reached and plays the finish; false when it
-  // has reached no layer.
-  bool RunToEnd();
+  // has reached no layer. A runner on the tread of the layer it touched (`touchedLayer`, from 0)
+  // is credited with that layer even while physics still lifts its feet out of the tread.
+  bool RunToEnd(int touchedLayer = -1);
+  // The run is won: saves the level, the payout and the score gained since the last result
+  // screen together, in this frame, so that a quit before the result screen loses nothing.
+  void SaveWin(GameMgr& gm);
 
   // Replaces the shown model by the one of skin id `skin` (0 to 23).
   void ShowSkin(int skin);
@@ -95,6 +108,8 @@ class Player : public engine::Component {
   bool isForbidHurt() const { return _forbidHurt; }
   bool isWinAccel() const { return _winAccel; }
   bool isWinHightFarEnd() const { return _winHightFarEnd; }
+  // Seconds the runner has stood with no bricks and no headway.
+  float stalledTime() const { return _stallTime; }
   // Carried bricks, bottom first.
   const std::vector<engine::Ref<engine::GameObject>>& blocks() const { return _blocks; }
 
@@ -114,12 +129,15 @@ class Player : public engine::Component {
   void ShedBricks();
   engine::GameObject* PopBlock();
 
+  // This frame's pointer as the run sees it: nothing while an advertisement covers the game, and
+  // a press that began under one (on its close button) not until the finger is lifted.
+  void SampleRunInput();
+
   void PickUpBrick(engine::GameObject& brick);
   void PickUpCoin(engine::GameObject& coin);
   void HitHazard(bool throughTrigger);
   void Bounce(engine::GameObject& pad);
-  void ReachEnd();
-  void LoseAtTheTowerFoot(GameMgr& gm);
+  void ReachEnd(const engine::Collider& end);
   void PlayFinish(int layer, float moveTime);
   void TurnRoundAtFinish(int layer);
   void CelebrateFinish();
@@ -127,6 +145,12 @@ class Player : public engine::Component {
   // Hands the flying copy of a picked-up coin to the HUD.
   void ShowCoinFlyIn(engine::GameObject* coin, int addCoin);
 
+  bool _held = false;
+  bool _pressed = false;
+  bool _pressForAd = false;
+  int _headwayPoint = 0;
+  float _headwayDistance = 0.0f;
+  float _stallTime = 0.0f;
   bool _forbidBack = false;
   float _forbidBackTimeCount = 0.0f;
   bool _forbidHurt = false;

@@ -2,6 +2,7 @@
 #include "data/number_rules.h"
 #include "data/player_saver.h"
 #include "game/camera_ctrl.h"
+#include "game/end_layer.h"
 #include "game/game_mgr.h"
 #include "game/level_config.h"
 #include "player/character.h"
@@ -26,6 +27,8 @@
 #include "platform/tween/tween_manager.h"
 
 #include <glm/geometric.hpp>
+
+#include <algorithm>
 
 namespace brick {
 
@@ -54,7 +57,7 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
   } else if (other->CompareTag("Trampoline")) {
     Bounce(other->gameObject());
   } else if (other->CompareTag("End")) {
-    ReachEnd();
+    ReachEnd(*other);
   }
 }
 
@@ -143,36 +146,32 @@ void Player::Bounce(engine::GameObject& pad) {
   if (engine::Rigidbody* rb = body.get()) rb->AddForce({0.0f, trampoline->elasticForce, 0.0f});
 }
 
-void Player::ReachEnd() {
+void Player::SaveWin(GameMgr& gm) {
+  // Running onto a layer wins the run, whatever came before in it: a loss past the last course
+  // point and a resume have cleared the win that point set.
+  gm.isWin = true;
+  // The result screen then shows what was saved.
+  PlayerSaver::SaveFinish(PlayerSaver::GetLevelId(), gm.CalculateBalanceCoin(), score - scoreSaved);
+  scoreSaved = score;
+}
+
+void Player::ReachEnd(const engine::Collider& end) {
   engine::log::Info("碰到终点了。。。");
   GameMgr* gm = GameMgr::Instance();
   if (!gm || gm->isOver) return;
-  if (!RunToEnd()) {
-    if (blockCount == 0) LoseAtTheTowerFoot(*gm);
-    return;
-  }
+  const engine::GameObject* layerObj = end.gameObject().parent();
+  const EndLayer* touched = layerObj ? layerObj->GetComponent<EndLayer>() : nullptr;
+  if (!RunToEnd(touched ? touched->layer - 1 : -1)) return;
   gm->isOver = true;
-  // The win is saved whole in this frame (level, payout and score); the result screen then shows
-  // what was saved, so a quit or a crash before it opens loses nothing.
-  PlayerSaver::SaveFinish(PlayerSaver::GetLevelId(), gm->CalculateBalanceCoin(), score);
+  SaveWin(*gm);
   UIMgr::Instance().Push("BalanceUI");
 }
 
-void Player::LoseAtTheTowerFoot(GameMgr& gm) {
-  // Below the lowest layer with no bricks to climb on, nothing the player does can lift the
-  // runner any more: it would stand against the tower for ever. The run is lost, so the result
-  // screen can offer its resume.
-  engine::log::Warning("Player: at the finish tower below its lowest layer with no bricks left; ",
-                       "the run is lost");
-  ShowAnimator(CharacterState::Fail);
-  LoseRun(gm);
-}
-
-bool Player::RunToEnd() {
+bool Player::RunToEnd(int touchedLayer) {
   GameMgr* gm = GameMgr::Instance();
   if (!gm) return false;
   const glm::vec3 p = transform().position();
-  int layer = gm->CalculateEndLayer(p);
+  int layer = std::max(gm->CalculateEndLayer(p), touchedLayer);
   if (layer < 0 || layer >= static_cast<int>(gm->endPositions.size())) return false;
   gm->runFlower = layer + 1;
   engine::log::Info("Run End Layer:", layer, " ", p);

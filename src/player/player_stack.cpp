@@ -60,7 +60,7 @@ void Player::AddBlock(engine::GameObject* block) {
 }
 
 void Player::UpdateBlock() {
-  const bool held = scene().input().held();
+  const bool held = _held;
   if (held && !_winHightFarEnd && _lastBlockTime > blockDeltaTime) {
     if (blockCount > 0) {
       if (GameMgr* gm = GameMgr::Instance()) LayTopBrick(*gm);

@@ -53,8 +53,12 @@ void BalanceUI::Start() {
     engine::log::Error("BalanceUI: no run to show the result of");
     return;
   }
-  // A win was saved whole at the finish (level, payout and score); a loss adds its score here.
-  if (!game->isWin) PlayerSaver::AddScore(runner->score);
+  // A win was saved whole at the finish (level, payout and score); a loss adds here what the run
+  // gained since the last result screen, so a resumed run's earlier bricks count once.
+  if (!game->isWin) {
+    PlayerSaver::AddScore(runner->score - runner->scoreSaved);
+    runner->scoreSaved = runner->score;
+  }
   if (game->isWin)
     ShowWin();
   else
@@ -121,12 +125,24 @@ void BalanceUI::OnAdCompleted() {
   }
   _rewarded = true;
   if (engine::Button* button = adBtn.get()) button->interactable = false;
-  if (!game->isWin) {
-    UIMgr::Instance().Pop();
-    game->RevivePlayer();
+  if (game->isWin) {
+    PayTreble();
     return;
   }
-  PayTreble();
+  // The advertisement still covers the game: the run goes on once the player sees it again.
+  _resumeEarned = true;
+}
+
+void BalanceUI::OnAdClosed() {
+  if (!_resumeEarned) return;
+  _resumeEarned = false;
+  GameMgr* game = GameMgr::Instance();
+  if (!game) {
+    engine::log::Error("BalanceUI.OnAdClosed: no game manager");
+    return;
+  }
+  UIMgr::Instance().Pop();
+  game->RevivePlayer();
 }
 
 void BalanceUI::PayTreble() {

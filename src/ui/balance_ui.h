@@ -58,10 +58,12 @@ class BalanceUI : public engine::Component, public IAdResultListener {
   void OnOkClick();
 
   void OnAdShow() override {}
-  // The reward: after a win, three times the payout more; after a loss, the run resumes.
+  // The reward: after a win, three times the payout more; after a loss, the resume, which
+  // waits for the advertisement to close.
   void OnAdCompleted() override;
   void OnAdFailed() override {}
-  void OnAdClosed() override {}
+  // After a loss whose resume was earned: closes the screen and resumes the run.
+  void OnAdClosed() override;
 
  private:
   void ShowWin();
@@ -71,6 +73,7 @@ class BalanceUI : public engine::Component, public IAdResultListener {
 
   int _getCoin = 0;  // the won run's payout, computed on opening
   bool _rewarded = false;
+  bool _resumeEarned = false;  // the run resumes when the advertisement closes
   engine::TweenSequence _coinStep;
 };
 

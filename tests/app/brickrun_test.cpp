@@ -198,6 +198,24 @@ TEST_F(BrickrunTest, TemplatePreviewDrawsTheCourseFromAbove) {
   EXPECT_EQ(p.At(3, 200), p.At(3, 100));
 }
 
+TEST_F(BrickrunTest, LevelPreviewsShowTheLevelAskedFor) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  std::vector<std::vector<uint8_t>> maps;
+  for (const char* level : {"1", "5"}) {
+    fs::path map = dir_ / (std::string("level") + level + ".png");
+    std::string output;
+    int code = RunInVirtualDisplay(std::string(BRICKRUN_EXE) +
+                                       " --assets " BRICK_ASSETS_DIR " --data-dir " +
+                                       (dir_ / "data").string() + " preview level " + level +
+                                       " --out " + map.string() + " --width 120 --height 200",
+                                   output);
+    ASSERT_EQ(code, 0) << output;
+    maps.push_back(Load(map).rgb);
+    ASSERT_FALSE(maps.back().empty());
+  }
+  EXPECT_NE(maps[0], maps[1]) << "levels 1 and 5 drew the same map";
+}
+
 TEST_F(BrickrunTest, WithoutADisplayItSaysSoAndRunsHeadless) {
   std::string output;
   int code = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + Common() + " --frames 5", output);

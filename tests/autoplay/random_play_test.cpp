@@ -186,9 +186,12 @@ TEST_P(RandomPlayAds, ResumeTheLossOnlyWhenTheAdvertisementRunsOut) {
   };
   std::optional<RunRecord> run = PlayRun(*session_, bot, kDt, kFrameLimit, step);
   ASSERT_TRUE(run);
-  ASSERT_FALSE(run->won) << "this seed's blind player should lose";
   ASSERT_FALSE(run->timedOut);
+  // This seed's blind player loses once; resumed, it may still win the run.
   EXPECT_EQ(run->revives, c.resumes);
+  if (c.resumes == 0) {
+    EXPECT_FALSE(run->won) << "this seed's blind player should lose";
+  }
   EXPECT_GT(longestAd, 0.0);  // the advertisement was shown
   if (c.closeAdEarly > 0.0f) {
     EXPECT_LE(longestAd, c.adSeconds);
@@ -207,7 +210,7 @@ TEST_F(RandomPlayBot, RunsModePlaysEveryRunWhateverItsResult) {
   options.runs = 4;
   options.triesPerLevel = 1;  // without runs, the first loss would end the autoplay
   options.json = true;
-  options.randomPlay = 1;
+  options.randomPlay = 3;
   std::ostringstream out, err;
   EXPECT_EQ(RunAutoplay(*session_, options, out, err), 0) << err.str();
   std::istringstream lines(out.str());

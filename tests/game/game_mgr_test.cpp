@@ -490,6 +490,27 @@ TEST(GameMgr, ReviveOnSegmentTwoGivesFiftyBricksAtCoursePointOne) {
   EXPECT_EQ(restyled, 50u);
 }
 
+TEST(GameMgr, ARunnerLostPastTheLastCoursePointResumesThere) {
+  LevelFixture world;
+  world.WriteCourse(0, {{0, 0, 0}, {0, 0, 10}, {8, 2, 10}}, 2);
+  ASSERT_NE(world.Start(0), nullptr);
+  GameMgr* mgr = GameMgr::Instance();
+  Player* runner = mgr->player.get();
+  ASSERT_NE(runner, nullptr);
+  mgr->StartGame();
+  // Arrived at the finish point itself on the way up the tower, then lost.
+  runner->curPathIndex = 4;
+  runner->transform().SetPosition({12.0f, 1.0f, 10.0f});
+  mgr->isOver = true;
+  int before = runner->blockCount;
+
+  mgr->RevivePlayer();
+  EXPECT_FALSE(mgr->isOver) << "a refused resume leaves the game with no screen";
+  EXPECT_EQ(runner->curPathIndex, 3);
+  EXPECT_EQ(runner->transform().position(), glm::vec3(8.0f, 2.0f, 10.0f));
+  EXPECT_EQ(runner->blockCount - before, 80);
+}
+
 TEST(GameMgr, OpensTheChestAndForwardsTheEconomy) {
   LevelFixture world;
   world.WriteCourse(0, {{0, 0, 0}, {0, 0, 10}}, 4);

@@ -126,10 +126,14 @@ TEST_F(ShippedAssets, TheTowerLayerIsAThreeUnitStepLabelledTowardsTheRunner) {
 
   std::vector<engine::BoxCollider*> colliders;
   layerObj->GetComponentsInChildren(colliders);
-  ASSERT_EQ(colliders.size(), 1u);
-  engine::BoxCollider* step = colliders[0];
-  EXPECT_TRUE(step->gameObject().CompareTag("End"));
+  ASSERT_EQ(colliders.size(), 2u);
+  engine::BoxCollider* step = nullptr;
+  engine::BoxCollider* tread = nullptr;
+  for (engine::BoxCollider* c : colliders) (c->gameObject().CompareTag("End") ? tread : step) = c;
+  ASSERT_NE(step, nullptr) << "the step is plain solid";
+  ASSERT_NE(tread, nullptr) << "the tread is the finish contact";
   EXPECT_FALSE(step->isTrigger());
+  EXPECT_FALSE(tread->isTrigger());
   glm::vec3 lo = step->center() - step->size() * 0.5f;
   glm::vec3 hi = step->center() + step->size() * 0.5f;
   EXPECT_EQ(hi.y, 3.0f) << "the runner stands 3 above the layer's origin";
@@ -138,6 +142,17 @@ TEST_F(ShippedAssets, TheTowerLayerIsAThreeUnitStepLabelledTowardsTheRunner) {
   EXPECT_EQ(hi.z - lo.z, 3.0f);
   EXPECT_EQ(lo.x + hi.x, 0.0f) << "centred on the origin, as the build places it";
   EXPECT_EQ(lo.z + hi.z, 0.0f);
+
+  // The tread lies under the step's top and stops short of the riser (local +x), further back
+  // than a runner pressed against the riser is carried into the step by one frame's movement
+  // at 20 frames a second (6 × 2 × 0.05): climbing there is no finish.
+  glm::vec3 treadLo = tread->center() - tread->size() * 0.5f;
+  glm::vec3 treadHi = tread->center() + tread->size() * 0.5f;
+  EXPECT_FLOAT_EQ(treadHi.y, 3.0f);
+  EXPECT_GE(treadLo.y, 2.5f);
+  EXPECT_FLOAT_EQ(treadLo.x, lo.x);
+  EXPECT_LE(treadHi.x, hi.x - 0.6f);
+  EXPECT_FLOAT_EQ(treadHi.z - treadLo.z, 3.0f);
 }
 
 TEST_F(ShippedAssets, TheChestOpensItsLid) {

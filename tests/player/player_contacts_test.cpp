@@ -1,4 +1,5 @@
 // The runner's contacts: hazards and their push, pickups, road, bounce pads and the finish.
+#include "game/end_layer.h"
 #include "player/runner_fixture.h"
 
 #include "data/setting_saver.h"
@@ -339,21 +340,40 @@ TEST_F(PlayerFinish, OnALowerLayerTheChestStaysShut) {
   EXPECT_EQ(movement(), static_cast<int>(CharacterState::Victory));
 }
 
-TEST_F(PlayerFinish, BelowEveryLayerTheRunGoesOnWhileBricksCanLiftTheRunner) {
+TEST_F(PlayerFinish, BelowEveryLayerTheRunGoesOn) {
   runner_->transform().SetPosition({0, 2.0f, 45});
   GiveBricks(3);
   TouchEnd();
-  EXPECT_FALSE(gm().isOver);
-  EXPECT_EQ(PlayerSaver::GetLevelId(), 1);
-  EXPECT_TRUE(logs().Has(LogLevel::Info, "碰到终点了。。。"));
-
-  // Without bricks the runner could only stand against the tower: the run is lost instead.
+  EXPECT_FALSE(gm().isOver) << "with bricks";
   while (runner_->blockCount > 0) runner_->DoPlatformHurt();
   TouchEnd();
-  EXPECT_TRUE(gm().isOver);
-  EXPECT_FALSE(gm().isWin);
-  EXPECT_EQ(movement(), static_cast<int>(CharacterState::Fail));
+  EXPECT_FALSE(gm().isOver) << "without bricks: the step's own rule ends such a run";
   EXPECT_EQ(PlayerSaver::GetLevelId(), 1);
+  EXPECT_TRUE(logs().Has(LogLevel::Info, "碰到终点了。。。"));
+}
+
+TEST_F(PlayerFinish, ARunnerSunkIntoATreadIsPaidThatLayer) {
+  // Come down fast at a low frame rate, the feet are still inside the top tread (standing
+  // height 9) when the contact begins; they are on that layer, not the one below.
+  engine::GameObject* top = scene().CreateObject("Layer3", level());
+  top->AddComponent<EndLayer>()->layer = 3;
+  engine::BoxCollider* tread = TaggedCollider("End");
+  tread->gameObject().SetParent(top, false);
+  runner_->transform().SetPosition({0, 8.64f, 47.5f});
+  runner_->OnCollisionEnter(CollisionWith(tread));
+  EXPECT_TRUE(gm().isOver);
+  EXPECT_EQ(gm().runFlower, 3);
+  EXPECT_TRUE(logs().Has(LogLevel::Info, "Run End Layer:2 (0.00, 8.64, 47.50)"));
+}
+
+TEST_F(PlayerFinish, RunningOntoALayerWinsARunWhoseWinWasCleared) {
+  // As after a loss past the last course point and a resume: the point's win is gone.
+  gm().isWin = false;
+  runner_->transform().SetPosition({0, 3.5f, 45});
+  TouchEnd();
+  EXPECT_TRUE(gm().isOver);
+  EXPECT_TRUE(gm().isWin);
+  EXPECT_EQ(PlayerSaver::GetLevelId(), 2);
 }
 
 TEST_F(PlayerFinish, TheLevelNumberIsRaisedOnceEvenWhenTheLevelGoesBeforeTheCelebration) {

@@ -164,11 +164,19 @@ TEST_F(BalanceUITest, LossShowsFailPaysNothingAndStillAddsTheScore) {
   EXPECT_EQ(HudCoins(), "20");
 }
 
-TEST_F(BalanceUITest, ACompletedAdvertisementAfterALossResumesTheSameRun) {
+TEST_F(BalanceUITest, ACompletedAdvertisementAfterALossResumesTheSameRunWhenItCloses) {
   world_.EndRun(0, 7);
   engine::GameObject* level = world_.game().levelObj.get();
   Player* runner = world_.game().player.get();
-  WatchTrebleAd();
+  ASSERT_TRUE(world_.Click("BalanceUI", "OnAdClick"));
+  engine::ScriptedRewardedAd& ad = world_.TrebleAd();
+  world_.Deliver([&] { ad.RaiseOpening(); });
+  world_.Deliver([&] { ad.RaiseUserEarnedReward(1.0, "coins"); });
+  // Earned, but the advertisement still covers the game: the run waits for it.
+  EXPECT_EQ(world_.OpenScreens(), (Lines{"GameUI", "BalanceUI"}));
+  EXPECT_TRUE(world_.game().isOver);
+  EXPECT_EQ(runner->blockCount, 0);
+  world_.Deliver([&] { ad.RaiseClosed(); });
 
   EXPECT_EQ(world_.OpenScreens(), Lines{"GameUI"});
   EXPECT_FALSE(world_.game().isOver);
@@ -179,6 +187,23 @@ TEST_F(BalanceUITest, ACompletedAdvertisementAfterALossResumesTheSameRun) {
   EXPECT_EQ(PlayerSaver::GetCoin(), 20);
   EXPECT_EQ(PlayerSaver::GetAdBalanceAward(), 0) << "only trebled payouts count";
   EXPECT_EQ(PlayerSaver::GetLevelId(), 1);
+}
+
+TEST_F(BalanceUITest, TheSavedScoreCountsAResumedRunsBricksOnce) {
+  world_.EndRun(0, 7);
+  EXPECT_EQ(PlayerSaver::GetScore(), 1007);
+  WatchTrebleAd();
+  // Three more bricks after the resume, then the finish.
+  GameMgr& game = world_.game();
+  game.player->score = 10;
+  game.isOver = true;
+  game.runFlower = 1;
+  game.player->SaveWin(game);
+  UIMgr::Instance().Push("BalanceUI");
+  world_.Frame();
+  EXPECT_EQ(PlayerSaver::GetScore(), 1010);
+  EXPECT_EQ(Text("Panel/Scores/Total"), "1010");
+  EXPECT_EQ(Text("Panel/Scores/Level"), "10") << "the run's score is still the whole run's";
 }
 
 struct ConfirmCase {

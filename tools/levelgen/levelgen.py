@@ -4,6 +4,7 @@
     python3 tools/levelgen/levelgen.py            check every level, then write the files
     python3 tools/levelgen/levelgen.py --check    check and print the table, write nothing
     python3 tools/levelgen/levelgen.py --prune    also delete files of ours it no longer writes
+    python3 tools/levelgen/levelgen.py --shipped  check the level templates as shipped (shipped.py)
 
 Python 3 standard library only. The output is committed together with this tool; edit the data
 here and run it again rather than editing the JSON files by hand.
@@ -55,6 +56,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import jsonfmt  # noqa: E402
 import pieces  # noqa: E402
 import scenery  # noqa: E402
+import shipped  # noqa: E402
 from course import (Bricks, Coins, Course, CourseError, Drop, Gap, Laser, Pad, Rise,  # noqa: E402
                     Run, Safe, Saw, Spike, Star, Trap, Turn, margin_for)
 
@@ -436,8 +438,14 @@ def main():
     parser.add_argument("--check", action="store_true", help="check only; write nothing")
     parser.add_argument("--prune", action="store_true", help="delete our files no longer made")
     parser.add_argument("--budget", type=int, metavar="N", help="print level N's brick budget")
+    parser.add_argument("--shipped", action="store_true",
+                        help="check the level templates under --root as they are; write nothing")
     args = parser.parse_args()
 
+    if args.shipped:
+        faults = shipped.check_all(args.root)
+        print("\n".join(faults), file=sys.stderr)
+        return 1 if faults else 0
     courses, errors = build_levels()
     if args.budget is not None:
         print_budget(args.budget)

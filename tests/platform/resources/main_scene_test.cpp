@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace engine::testing {
 namespace {
@@ -111,8 +114,14 @@ TEST(MainScene, ShippedMainSceneLoadsAndTheHeadlessRunUsesIt) {
   EXPECT_GE(scene.layers().IndexOf("Player"), 0);
   EXPECT_GE(scene.layers().IndexOf("DiscardBrick"), 0);
 
-  std::string command = std::string(BRICKRUN_EXE) + " --headless --frames 3";
+  // A folder of its own: the player's folder may be in use by a game, and one game plays at a
+  // time from a folder.
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("brick_main_scene_" + std::to_string(getpid()));
+  std::string command =
+      std::string(BRICKRUN_EXE) + " --headless --frames 3 --data-dir " + data.string();
   EXPECT_EQ(std::system(command.c_str()), 0);
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace
