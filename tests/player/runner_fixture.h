@@ -50,6 +50,8 @@ class RunnerFixture : public FreshSave {
 
   engine::Scene& scene() { return *scene_; }
   GameMgr& gm() { return *gm_; }
+  // The scene's sound player: one silent clip per effect id.
+  AudioMgr& audio() { return *audio_; }
   engine::GameObject* level() { return gm_->levelObj.get(); }
   engine::CaptureSink& logs() { return log_->sink(); }
   // Vibrations asked of the phone so far.
