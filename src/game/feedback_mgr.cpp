@@ -92,7 +92,7 @@ void FeedbackMgr::BricksShed(const glm::vec3& at, int count) {
   if (!fx || !root || !fx->shedLabel || count <= 0) return;
   engine::GameObject* made = engine::Instantiate(fx->scene(), fx->shedLabel, root);
   if (!made) return;
-  made->transform().SetPosition(at);
+  made->transform().SetPosition(at + glm::vec3(0.0f, fx->shedLabelHeight, 0.0f));
   if (auto* label = made->GetComponent<FloatingLabel>()) label->Show(ShedText(count));
 }
 
@@ -118,6 +118,7 @@ ENGINE_REGISTER_COMPONENT(brick::FeedbackMgr, "FeedbackMgr",
                             f.Field("coinBurst", &brick::FeedbackMgr::coinBurst);
                             f.Field("hitBurst", &brick::FeedbackMgr::hitBurst);
                             f.Field("shedLabel", &brick::FeedbackMgr::shedLabel);
+                            f.Field("shedLabelHeight", &brick::FeedbackMgr::shedLabelHeight);
                             f.Field("carryLabel", &brick::FeedbackMgr::carryLabel);
                             f.Field("shakeSeconds", &brick::FeedbackMgr::shakeSeconds);
                             f.Field("shakeAmplitude", &brick::FeedbackMgr::shakeAmplitude);

@@ -32,6 +32,7 @@ class FeedbackMgr : public engine::Component {
   engine::TemplateRef coinBurst;    // at a coin picked up
   engine::TemplateRef hitBurst;     // at the runner when a hazard hits it
   engine::TemplateRef shedLabel;    // a FloatingLabel: "-N" where bricks are shed
+  float shedLabelHeight = 3.2f;     // starts this far above the runner's feet, clear of it
   engine::TemplateRef carryLabel;   // a CarryCountLabel beside each level's runner
   float shakeSeconds = 0.3f;        // the camera's shake on a hit
   float shakeAmplitude = 0.18f;     // world units
