@@ -43,7 +43,6 @@ void AudioMgr::Awake() {
   engine::GameObject* holder = scene().CreateObject("Music", &gameObject());
   engine::AudioSource* voice = holder->AddComponent<engine::AudioSource>();
   voice->loop = true;
-  voice->volume = 0.0f;  // fades in
   _musicVoice.reset(voice);
 }
 
@@ -64,6 +63,7 @@ void AudioMgr::FollowSoundSetting(engine::AudioSource& voice) const {
     return;
   }
   voice.clip = music;
+  voice.volume = 0.0f;  // fades in from the start, so it never starts on a click
   voice.Play();
 }
 

@@ -13,8 +13,8 @@
 //   volume.
 // - The music loops on its own voice, on a child object "Music", so it is never one of the
 //   effect voices. It follows the sound setting every frame (stopped while sound is off, started
-//   from its beginning when sound comes back on) and is ducked while any effect plays: its
-//   volume eases between musicVolume and musicVolume * duckShare over duckSeconds, so the step
+//   from its beginning, fading in, when sound comes back on) and is ducked while any effect plays:
+//   its volume eases between musicVolume and musicVolume * duckShare over duckSeconds, so the step
 //   never clicks.
 // - Laid bricks rise in pitch along a run: a lay that comes within layRunGap seconds of the one
 //   before plays one step of a major scale higher than it, up to two octaves; a pause starts
