@@ -81,6 +81,7 @@ void FeedbackMgr::CoinPicked(const glm::vec3& at) {
 void FeedbackMgr::HazardHit(const glm::vec3& at) {
   FeedbackMgr* fx = Instance();
   if (!fx) return;
+  fx->_hitTime = fx->scene().time().time();
   fx->Place(fx->hitBurst, at);
   if (CameraCtrl* camera = CameraCtrl::Main(fx->scene()))
     camera->Shake(fx->shakeSeconds, fx->shakeAmplitude);
@@ -106,6 +107,8 @@ void FeedbackMgr::RunnerFell() {
 
 void FeedbackMgr::RunLost() {
   AudioMgr::PlayEffect(AudioConst::AudioLose);
+  FeedbackMgr* fx = Instance();
+  if (fx && fx->_hitTime == fx->scene().time().time()) return;
   SdkInterface::Vibrate(HapticStrength::Strong);
 }
 

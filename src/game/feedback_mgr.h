@@ -54,7 +54,8 @@ class FeedbackMgr : public engine::Component {
   static void BricksShed(const glm::vec3& at, int count);
   // The runner fell below the course.
   static void RunnerFell();
-  // The run is lost: its sound and a strong vibration.
+  // The run is lost: its sound and a strong vibration, unless a hit in this same frame already
+  // gave one (a hit with no bricks left loses the run).
   static void RunLost();
 
   // The text shown where `count` bricks are shed.
@@ -64,6 +65,7 @@ class FeedbackMgr : public engine::Component {
   void Place(const engine::TemplateRef& effect, const glm::vec3& at) const;
 
   engine::Ref<CarryCountLabel> _carryCount;
+  double _hitTime = -1.0;  // the scene time of the latest hit
 };
 
 }  // namespace brick

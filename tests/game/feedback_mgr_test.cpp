@@ -66,6 +66,9 @@ TEST_F(FeedbackTest, VibrationIsSoftPerLaidBrickLightOnPickupsStrongOnAHitOrALos
          HitSolidHazard();
        },
        {strong}},
+      {"a hit with no bricks left, which loses the run: one pulse, not two",
+       [this] { HitSolidHazard(); },
+       {strong}},
       {"a fall below the course",
        [this] {
          runner_->transform().SetPosition({0, -20, 0});
