@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   jq valgrind python3
+  fluidsynth fluid-soundfont-gm vorbis-tools
   clang libclang-rt-14-dev libtsan2
 )
 

@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace brick {
@@ -150,7 +151,37 @@ void CameraCtrl::MoveStoreAway() {
   _isStoreMove = false;
 }
 
+void CameraCtrl::Shake(float seconds, float amplitude) {
+  _shakeSeconds = std::max(seconds, 0.0f);
+  _shakeAmplitude = std::max(amplitude, 0.0f);
+  _shakeTime = 0.0f;
+}
+
 void CameraCtrl::LateUpdate() {
+  engine::Transform& camera = transform();
+  camera.SetPosition(camera.position() - _shakeOffset);
+  _shakeOffset = glm::vec3(0.0f);
+  StepFollow();
+  StepShake(scene().time().deltaTime());
+}
+
+void CameraCtrl::StepShake(float dt) {
+  if (_shakeTime >= _shakeSeconds) return;
+  _shakeTime += dt;
+  float left = 1.0f - std::min(_shakeTime / _shakeSeconds, 1.0f);
+  if (left <= 0.0f) return;
+  // Two unrelated frequencies across and up the view; the size fades out with the time left.
+  constexpr float kAcross = 2.0f * 3.14159265f * 23.0f;
+  constexpr float kUp = 2.0f * 3.14159265f * 17.0f;
+  float size = _shakeAmplitude * left;
+  glm::vec3 local{size * std::sin(kAcross * _shakeTime), size * std::sin(kUp * _shakeTime + 1.0f),
+                  0.0f};
+  engine::Transform& camera = transform();
+  _shakeOffset = camera.rotation() * local;
+  camera.SetPosition(camera.position() + _shakeOffset);
+}
+
+void CameraCtrl::StepFollow() {
   Target target = ReadTarget();
   if (!target.cameraPoint) return;
   // A lost run freezes the camera where it ended; only the win rotation keeps it working.

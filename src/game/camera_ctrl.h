@@ -10,6 +10,9 @@
 // a turn it never sets the rotation, so the win tween owns it from StartWin on. When the run is
 // lost (over and not won at the win rotation) the camera stays where the run ended. Rates count
 // the engine's frame time, so the same frame times give the same camera path.
+//
+// A shake (on a hazard hit) is an offset laid over that path: taken off before each step and put
+// back after it, so the follow never chases it and runs exactly as it would without it.
 #pragma once
 
 #include "platform/scene/component.h"
@@ -61,6 +64,11 @@ class CameraCtrl : public engine::Component {
   void MoveStoreNear();
   // The store closed: from the next frame the follow eases the camera back to the camera point.
   void MoveStoreAway();
+  // Shakes the camera for `seconds`, at most `amplitude` world units across the view, fading
+  // out. A shake started during another replaces it.
+  void Shake(float seconds, float amplitude);
+  // The offset the shake adds this frame; zero when still.
+  const glm::vec3& shakeOffset() const { return _shakeOffset; }
 
   // The first level may be built before this controller is awake (the scene does not fix the
   // order): then it adopts the game manager of that level here.
@@ -72,6 +80,8 @@ class CameraCtrl : public engine::Component {
   void Adopt();
   void StepTurn(const glm::vec3& point, float dt);
   void StepStoreMove(float dt);
+  void StepFollow();
+  void StepShake(float dt);
 
   engine::Ref<GameMgr> _gameMgr;
   TargetSource _targetSource;  // replaces _gameMgr when set
@@ -87,6 +97,10 @@ class CameraCtrl : public engine::Component {
   bool _isStoreMove = false;
   bool _moveStorNear = false;
   float _moveTime = 0.0f;
+  float _shakeSeconds = 0.0f;
+  float _shakeAmplitude = 0.0f;
+  float _shakeTime = 0.0f;
+  glm::vec3 _shakeOffset{0.0f};
 };
 
 }  // namespace brick

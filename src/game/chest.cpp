@@ -1,5 +1,8 @@
 #include "game/chest.h"
 
+#include "services/audio_const.h"
+#include "services/audio_mgr.h"
+
 #include "platform/anim/animator.h"
 #include "platform/log/log.h"
 #include "platform/resources/component_registry.h"
@@ -14,6 +17,7 @@ void Chest::Open() {
     return;
   }
   a->SetBool(kOpenParameter, true);
+  AudioMgr::PlayEffect(AudioConst::AudioChest);
 }
 
 }  // namespace brick

@@ -4,6 +4,7 @@
 #include "data/global.h"
 #include "data/main_const.h"
 #include "game/camera_ctrl.h"
+#include "game/feedback_mgr.h"
 #include "game/game_mgr.h"
 #include "game/level_config.h"
 #include "player/character.h"
@@ -174,6 +175,7 @@ void Player::Arrive(GameMgr& gm, const glm::vec3& target) {
 void Player::CheckFall(GameMgr& gm) {
   if (transform().position().y > kFallHeight) return;
   engine::log::Info("游戏结束了，玩家掉下去了，玩家输了");
+  if (!gm.isOver) FeedbackMgr::RunnerFell();
   LoseRun(gm);
 }
 
@@ -181,6 +183,7 @@ void Player::LoseRun(GameMgr& gm) {
   if (gm.isOver) return;
   gm.isOver = true;
   gm.isWin = false;
+  FeedbackMgr::RunLost();
   UIMgr::Instance().Push("BalanceUI");
 }
 

@@ -3,6 +3,7 @@
 #include "data/player_saver.h"
 #include "game/camera_ctrl.h"
 #include "game/end_layer.h"
+#include "game/feedback_mgr.h"
 #include "game/game_mgr.h"
 #include "game/level_config.h"
 #include "player/character.h"
@@ -53,7 +54,7 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
     }
   } else if (other->CompareTag("Forbid")) {
     if (!_forbidHurt) HitHazard(false);
-    SdkInterface::Vibrate();
+    SdkInterface::Vibrate(HapticStrength::Strong);
   } else if (other->CompareTag("Trampoline")) {
     Bounce(other->gameObject());
   } else if (other->CompareTag("End")) {
@@ -68,16 +69,17 @@ void Player::OnTriggerEnter(engine::Collider& other) {
     PickUpCoin(other.gameObject());
   } else if (other.CompareTag("Forbid")) {
     if (!_forbidHurt) HitHazard(true);
-    SdkInterface::Vibrate();
+    SdkInterface::Vibrate(HapticStrength::Strong);
   }
 }
 
 void Player::PickUpBrick(engine::GameObject& brick) {
   ++score;
   AddBlock(&brick);
-  SdkInterface::Vibrate();
+  SdkInterface::Vibrate(HapticStrength::Light);
   if (GameUI* hud = GameUI::Find()) hud->ShowScore();
   AudioMgr::PlayEffect(AudioConst::AudioBrick);
+  FeedbackMgr::BrickPicked(brick.transform().position());
 }
 
 void Player::PickUpCoin(engine::GameObject& coin) {
@@ -94,8 +96,9 @@ void Player::PickUpCoin(engine::GameObject& coin) {
       ShowCoinFlyIn(flying, value);
     }
   }
+  FeedbackMgr::CoinPicked(coin.transform().position());
   scene().Destroy(&coin);
-  SdkInterface::Vibrate();
+  SdkInterface::Vibrate(HapticStrength::Light);
 }
 
 void Player::HitHazard(bool throughTrigger) {
@@ -117,6 +120,7 @@ void Player::HitHazard(bool throughTrigger) {
   _forbidBack = true;
   _forbidHurt = true;
   _forbidHurtTimeCount = 0.0f;
+  FeedbackMgr::HazardHit(transform().position());
   DoForbidHurt();
   if (throughTrigger) AudioMgr::PlayEffect(AudioConst::AudioForbid);
   engine::log::Info("添加了力 ", force);

@@ -1,4 +1,5 @@
 // The runner's brick stack: picking bricks into the basket, laying them as road, shedding them.
+#include "game/feedback_mgr.h"
 #include "game/game_mgr.h"
 #include "player/character.h"
 #include "player/player.h"
@@ -100,7 +101,8 @@ void Player::LayTopBrick(GameMgr& gm) {
     brick->transform().SetRotation(heading);
     brick->transform().SetLocalScale(glm::vec3(1.0f));
   }
-  SdkInterface::Vibrate();
+  SdkInterface::Vibrate(HapticStrength::Soft);
+  FeedbackMgr::BrickLaid(feet);
 }
 
 engine::GameObject* Player::PopBlock() {
@@ -130,6 +132,7 @@ void Player::ShedBricks() {
     brick->SetTag(kDiscardBrick);
     if (layer >= 0) brick->SetLayer(layer);
   }
+  FeedbackMgr::BricksShed(transform().position(), n);
 }
 
 }  // namespace brick

@@ -7,6 +7,11 @@
 #include "platform/resources/component_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
+#include "platform/scene/scene.h"
+#include "services/audio_const.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace brick {
 namespace {
@@ -14,6 +19,17 @@ namespace {
 engine::Ref<AudioMgr>& InstanceSlot() {
   static engine::Ref<AudioMgr> instance;
   return instance;
+}
+
+// Semitones of the major scale's steps, then the octave; a run climbs two octaves at most.
+constexpr int kScale[] = {0, 2, 4, 5, 7, 9, 11};
+constexpr int kScaleSteps = 7;
+constexpr int kLayRunTop = 2 * kScaleSteps;
+
+// value moved toward target by at most maxStep.
+float MoveToward(float value, float target, float maxStep) {
+  if (value < target) return std::min(target, value + maxStep);
+  return std::max(target, value - maxStep);
 }
 
 }  // namespace
@@ -24,6 +40,37 @@ AudioMgr* AudioMgr::Instance() {
 
 void AudioMgr::Awake() {
   InstanceSlot().reset(this);
+  engine::GameObject* holder = scene().CreateObject("Music", &gameObject());
+  engine::AudioSource* voice = holder->AddComponent<engine::AudioSource>();
+  voice->loop = true;
+  _musicVoice.reset(voice);
+}
+
+void AudioMgr::Update() {
+  engine::AudioSource* voice = _musicVoice.get();
+  if (!voice) return;
+  FollowSoundSetting(*voice);
+  float target = AnyEffectPlaying() ? musicVolume * duckShare : musicVolume;
+  float rate = duckSeconds > 0.0f ? musicVolume / duckSeconds : 1.0e9f;
+  voice->volume = MoveToward(voice->volume, target, rate * scene().time().deltaTime());
+}
+
+void AudioMgr::FollowSoundSetting(engine::AudioSource& voice) const {
+  bool wanted = music && GameSaveData::SettingSaver::IsAudioOpen();
+  if (wanted == voice.isPlaying()) return;
+  if (!wanted) {
+    voice.Stop();
+    return;
+  }
+  voice.clip = music;
+  voice.volume = 0.0f;  // fades in from the start, so it never starts on a click
+  voice.Play();
+}
+
+bool AudioMgr::AnyEffectPlaying() const {
+  for (engine::AudioSource* voice : voices())
+    if (voice->isPlaying()) return true;
+  return false;
 }
 
 void AudioMgr::OnDestroy() {
@@ -31,7 +78,7 @@ void AudioMgr::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-void AudioMgr::PlayEffect(int effectId) {
+void AudioMgr::PlayEffect(int effectId, float pitch) {
   if (!GameSaveData::SettingSaver::IsAudioOpen()) return;
   AudioMgr* mgr = Instance();
   if (!mgr) {
@@ -43,7 +90,27 @@ void AudioMgr::PlayEffect(int effectId) {
                        mgr->audioClips.size(), ")");
     return;
   }
-  mgr->PlayOnVoice(mgr->audioClips[static_cast<size_t>(effectId)]);
+  mgr->PlayOnVoice(mgr->audioClips[static_cast<size_t>(effectId)], pitch);
+}
+
+void AudioMgr::PlayLay() {
+  AudioMgr* mgr = Instance();
+  if (!mgr) {
+    engine::log::Error("AudioMgr.PlayLay: no sound player in the scene");
+    return;
+  }
+  // The run is counted whether or not sound is on, so switching it on mid-run joins the run.
+  double now = mgr->scene().time().time();
+  bool continues = now - mgr->_lastLayTime <= static_cast<double>(mgr->layRunGap);
+  mgr->_layRun = continues ? mgr->_layRun + 1 : 0;
+  mgr->_lastLayTime = now;
+  PlayEffect(AudioConst::AudioLay, LayPitch(mgr->_layRun));
+}
+
+float AudioMgr::LayPitch(int run) {
+  int step = std::clamp(run, 0, kLayRunTop);
+  int semitones = 12 * (step / kScaleSteps) + kScale[step % kScaleSteps];
+  return std::exp2(static_cast<float>(semitones) / 12.0f);
 }
 
 void AudioMgr::Play(const std::shared_ptr<const engine::AudioClip>& ac) {
@@ -52,14 +119,14 @@ void AudioMgr::Play(const std::shared_ptr<const engine::AudioClip>& ac) {
     engine::log::Error("AudioMgr.Play: no sound player in the scene");
     return;
   }
-  mgr->PlayOnVoice(ac);
+  mgr->PlayOnVoice(ac, 1.0f);
 }
 
 std::vector<engine::AudioSource*> AudioMgr::voices() const {
   return gameObject().GetComponents<engine::AudioSource>();
 }
 
-void AudioMgr::PlayOnVoice(const std::shared_ptr<const engine::AudioClip>& ac) {
+void AudioMgr::PlayOnVoice(const std::shared_ptr<const engine::AudioClip>& ac, float pitch) {
   if (!ac) return;
   // Voices of an inactive object cannot play; adding more would only grow the pool.
   if (!gameObject().activeInHierarchy()) {
@@ -70,6 +137,7 @@ void AudioMgr::PlayOnVoice(const std::shared_ptr<const engine::AudioClip>& ac) {
   engine::AudioSource& voice = FreeVoice();
   voice.loop = false;
   voice.clip = ac;
+  voice.pitch = pitch;
   voice.Play();
 }
 
@@ -83,4 +151,9 @@ engine::AudioSource& AudioMgr::FreeVoice() {
 
 ENGINE_REGISTER_COMPONENT(brick::AudioMgr, "AudioMgr", [](engine::FieldSet<brick::AudioMgr>& f) {
   f.Field("audioClips", &brick::AudioMgr::audioClips);
+  f.Field("music", &brick::AudioMgr::music);
+  f.Field("musicVolume", &brick::AudioMgr::musicVolume);
+  f.Field("duckShare", &brick::AudioMgr::duckShare);
+  f.Field("duckSeconds", &brick::AudioMgr::duckSeconds);
+  f.Field("layRunGap", &brick::AudioMgr::layRunGap);
 });

@@ -22,9 +22,10 @@ std::string SdkInterface::PluginClassName() {
   return std::string(BuildSettings::PluginPackage) + ".VosselUtil";
 }
 
-void SdkInterface::Vibrate() {
+void SdkInterface::Vibrate(HapticStrength strength) {
   if (!GameSaveData::SettingSaver::IsVibrateOpen()) return;
-  if (auto plugin = Plugin()) plugin->Vibrate(kVibratePattern, kVibrateRepeat);
+  if (auto plugin = Plugin())
+    plugin->Vibrate(kVibratePattern, kVibrateRepeat, MultiHaptic::Amplitude(strength));
 }
 
 void SdkInterface::OpenUrl(const std::string& appID) {

@@ -8,6 +8,8 @@
 // only; nothing is returned.
 #pragma once
 
+#include "services/multi_haptic.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,8 +30,8 @@ class SdkInterface {
   // The plugin class's full name: the plugin package + ".VosselUtil".
   static std::string PluginClassName();
 
-  // One 20 ms vibration, if the vibration setting is on.
-  static void Vibrate();
+  // One 20 ms vibration at `strength`, if the vibration setting is on.
+  static void Vibrate(HapticStrength strength);
   // Opens the store app's page of the package `appID`; logs "Android OpenUrl".
   static void OpenUrl(const std::string& appID);
   // Opens the share sheet with `msg`; logs "Android SysShare".

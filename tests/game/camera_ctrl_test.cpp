@@ -14,7 +14,9 @@
 #include "platform/tween/tween_manager.h"
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -113,6 +115,33 @@ TEST_F(CameraCtrlTest, RegisteredForTemplatesWithoutFields) {
   GameObject* object = scene.CreateObject("Other");
   engine::Component* added = engine::AddComponentByName(*object, "CameraCtrl");
   EXPECT_NE(dynamic_cast<CameraCtrl*>(added), nullptr);
+}
+
+// A second camera follows the same runner unshaken: the shaken one must take exactly its path
+// once the shake is taken off, stay within the shake's size of it, and rejoin it at the end.
+TEST_F(CameraCtrlTest, AShakeRidesOverTheFollowWithoutChangingItsPath) {
+  Adopt();
+  GameObject* twinObject = scene.CreateObject("Twin Camera");
+  CameraCtrl* twin = twinObject->AddComponent<CameraCtrl>();
+  twin->SetTargetSource([this] {
+    CameraCtrl::Target target;
+    target.cameraPoint = cameraPoint;
+    return target;
+  });
+  const float amplitude = 0.2f;
+  ctrl->Shake(0.3f, amplitude);
+  float largest = 0.0f;
+  for (int i = 0; i < 25; ++i) {
+    SCOPED_TRACE(i);
+    RunnerMovesThenFrame({0.0f, 0.0f, 0.1f});
+    const glm::vec3 offset = ctrl->shakeOffset();
+    largest = std::max(largest, glm::length(offset));
+    EXPECT_LE(glm::length(offset), amplitude * 1.4143f);
+    ExpectVec(camera->position() - offset, twinObject->transform().position(), 1e-5f);
+  }
+  EXPECT_GT(largest, amplitude * 0.3f) << "the shake is seen";
+  EXPECT_EQ(ctrl->shakeOffset(), glm::vec3(0.0f)) << "over after 0.3 s";
+  ExpectVec(camera->position(), twinObject->transform().position(), 1e-5f);
 }
 
 TEST_F(CameraCtrlTest, AdoptingSnapsToTheCameraPoint) {

@@ -7,6 +7,7 @@
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
 #include "platform/sdk/sdk_services.h"
+#include "services/audio_const.h"
 
 #include <cmath>
 
@@ -37,7 +38,19 @@ constexpr const char* kPile = R"({
   "children": [{"name": "B1", "tag": "Block"}, {"name": "B2", "tag": "Block"}]
 })";
 
+constexpr const char* kBurst = R"({"name": "Burst",
+  "components": [{"type": "ParticleBurst", "particle": "Effects/TestSpark", "count": 3}]})";
+
+constexpr const char* kShedLabel = R"({"name": "Shed",
+  "components": [{"type": "TextLabel3D"}, {"type": "FloatingLabel"}]})";
+
 }  // namespace
+
+std::vector<int32_t> RunnerFixture::vibrationAmplitudes() const {
+  std::vector<int32_t> out;
+  for (const engine::VibrationRequest& v : bridge_->vibrations()) out.push_back(v.amplitude);
+  return out;
+}
 
 void RunnerFixture::SetUp() {
   FreshSave::SetUp();
@@ -53,6 +66,9 @@ void RunnerFixture::SetUp() {
   assets_->Write("Pieces/TestPile.json", kPile);
   assets_->Write("Effects/TestWin.json", "{}");
   assets_->Write("Effects/TestCoin.json", "{}");
+  assets_->Write("Effects/TestSpark.json", "{}");
+  assets_->Write("Effects/TestBurst.json", kBurst);
+  assets_->Write("Effects/TestShed.json", kShedLabel);
 
   scene_ = std::make_unique<engine::Scene>();
   engine::LayerTable& layers = scene_->layers();
@@ -62,6 +78,19 @@ void RunnerFixture::SetUp() {
 
   // The game manager finds no level template in the test folder and builds nothing; the test
   // gives it a level of its own.
+  // A sound player with a silent clip per effect, named after its id, and the run's feedback.
+  audio_ = scene_->CreateObject("AudioMgr")->AddComponent<AudioMgr>();
+  for (int id = 0; id < AudioConst::Count; ++id) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "effect " + std::to_string(id);
+    clip->samples.assign(4410, 0.0f);
+    audio_->audioClips.push_back(clip);
+  }
+  feedback_ = scene_->CreateObject("FeedbackMgr")->AddComponent<FeedbackMgr>();
+  feedback_->layBurst = feedback_->pickupBurst = feedback_->coinBurst = feedback_->hitBurst =
+      engine::Resources::LoadTemplate("Effects/TestBurst");
+  feedback_->shedLabel = engine::Resources::LoadTemplate("Effects/TestShed");
+
   gm_ = scene_->CreateObject("GameMgr")->AddComponent<GameMgr>();
   if (engine::GameObject* built = gm_->levelObj.get()) scene_->Destroy(built);
   engine::GameObject* root = scene_->CreateObject("Level");

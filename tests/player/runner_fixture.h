@@ -4,10 +4,12 @@
 #pragma once
 
 #include "data/player_saver.h"
+#include "game/feedback_mgr.h"
 #include "game/game_mgr.h"
 #include "game/level_config.h"
 #include "player/character.h"
 #include "player/player.h"
+#include "services/audio_mgr.h"
 #include "ui/ui_mgr.h"
 
 #include "data/fresh_save.h"
@@ -48,10 +50,14 @@ class RunnerFixture : public FreshSave {
 
   engine::Scene& scene() { return *scene_; }
   GameMgr& gm() { return *gm_; }
+  // The scene's sound player: one silent clip per effect id.
+  AudioMgr& audio() { return *audio_; }
   engine::GameObject* level() { return gm_->levelObj.get(); }
   engine::CaptureSink& logs() { return log_->sink(); }
   // Vibrations asked of the phone so far.
   size_t vibrations() const { return bridge_->vibrations().size(); }
+  // The strength of each vibration so far, in order.
+  std::vector<int32_t> vibrationAmplitudes() const;
 
   // Course points in world space; headings and length as the level build works them out, and a
   // finish tower of `endFlower` layers beyond the last point.
@@ -96,6 +102,8 @@ class RunnerFixture : public FreshSave {
   std::unique_ptr<engine::ScopedLogCapture> log_;
   std::unique_ptr<engine::Scene> scene_;
   GameMgr* gm_ = nullptr;
+  AudioMgr* audio_ = nullptr;
+  FeedbackMgr* feedback_ = nullptr;
 };
 
 }  // namespace brick::runner_test

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -147,19 +148,91 @@ TEST_F(AudioMgrTest, AnInactiveSoundPlayerAddsNoVoices) {
   EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 2u);
 }
 
-// The clips the game ships, made by tools/sounds/make_sounds.py.
-TEST(AudioClips, TheFourEffectsAreShortAudibleAndWithinFullScale) {
-  for (const char* path : {"Sound/click", "Sound/brick", "Sound/forbid", "Sound/win"}) {
+// The music follows the sound switch frame by frame, on a voice of its own that is not one of the
+// effect voices, and is ducked while an effect plays, in steps small enough not to click.
+TEST_F(AudioMgrTest, TheMusicFollowsTheSoundSwitchAndDucksUnderEffects) {
+  Make();
+  mgr_->music = Clip("music", 44100);
+  engine::AudioSource* music = mgr_->musicVoice();
+  ASSERT_NE(music, nullptr);
+  const float dt = 0.02f;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      scene_.Step(dt);
+      Play(882);
+    }
+  };
+  frames(20);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(music->loop);
+  EXPECT_FLOAT_EQ(music->volume, mgr_->musicVolume) << "faded in";
+  EXPECT_TRUE(Voices().empty()) << "the music is no effect voice";
+
+  const float ducked = mgr_->musicVolume * mgr_->duckShare;
+  const float largestStep = mgr_->musicVolume / mgr_->duckSeconds * dt * 1.0001f;
+  mgr_->audioClips[AudioConst::AudioWin] = Clip("win", 44100 / 2);
+  AudioMgr::PlayEffect(AudioConst::AudioWin);
+  float before = music->volume;
+  for (int i = 0; i < 20; ++i) {
+    frames(1);
+    EXPECT_LE(std::fabs(music->volume - before), largestStep) << "frame " << i;
+    before = music->volume;
+  }
+  EXPECT_FLOAT_EQ(music->volume, ducked) << "under the effect";
+  frames(20);
+  EXPECT_FALSE(mgr_->voices()[0]->isPlaying());
+  EXPECT_FLOAT_EQ(music->volume, mgr_->musicVolume) << "back once the effect is over";
+
+  SettingSaver::SetAudioOpen(false);
+  frames(1);
+  EXPECT_FALSE(music->isPlaying());
+  SettingSaver::SetAudioOpen(true);
+  frames(1);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_LT(music->time(), 0.03) << "from its beginning";
+}
+
+TEST_F(AudioMgrTest, WithoutMusicTheMusicVoiceStaysSilent) {
+  Make();
+  scene_.Step(0.02f);
+  ASSERT_NE(mgr_->musicVoice(), nullptr);
+  EXPECT_FALSE(mgr_->musicVoice()->isPlaying());
+}
+
+// The clips the game ships, decoded as the game decodes them (made by tools/sounds).
+TEST(AudioClips, EveryShippedClipDecodesAudibleAndUnclipped) {
+  const char* effects[] = {"Sound/click", "Sound/brick", "Sound/forbid", "Sound/win",
+                           "Sound/lay",   "Sound/coin",  "Sound/fall",   "Sound/lose",
+                           "Sound/chest", "Sound/reveal"};
+  auto peakOf = [](const engine::AudioClip& clip) {
+    float peak = 0.0f;
+    for (float s : clip.samples) peak = std::max(peak, std::fabs(s));
+    return peak;
+  };
+  for (const char* path : effects) {
     std::shared_ptr<const engine::AudioClip> clip = engine::AudioClip::Load(path);
     ASSERT_NE(clip, nullptr) << path;
     EXPECT_GT(clip->length(), 0.02) << path;
     EXPECT_LT(clip->length(), 1.0) << path;
-    float peak = 0.0f;
-    for (float s : clip->samples) peak = std::max(peak, std::fabs(s));
-    EXPECT_GT(peak, 0.5f) << path;
-    EXPECT_LE(peak, 1.0f) << path;
+    EXPECT_GT(peakOf(*clip), 0.5f) << path;
+    EXPECT_LT(peakOf(*clip), 0.999f) << path << " is clipped";
     EXPECT_LT(std::fabs(clip->samples.back()), 0.01f) << path << " ends without a click";
   }
+}
+
+TEST(AudioClips, TheMusicLoopsWithoutAClickAtTheSeam) {
+  std::shared_ptr<const engine::AudioClip> music = engine::AudioClip::Load("Sound/music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_NEAR(music->length(), 16.0, 0.01) << "eight bars at 120 beats a minute";
+  const std::vector<float>& s = music->samples;
+  float largestStep = 0.0f;
+  for (size_t i = 1; i < s.size(); ++i)
+    largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+  float seam = std::fabs(s.front() - s.back());
+  EXPECT_LT(seam, 0.1f * largestStep) << "the step from the end back to the start";
+  float peak = 0.0f;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  EXPECT_LT(peak, 0.999f);
 }
 
 }  // namespace

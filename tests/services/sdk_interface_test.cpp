@@ -37,11 +37,12 @@ class SdkInterfaceTest : public FreshSave {
 };
 
 TEST_F(SdkInterfaceTest, EachVibrationAsksThePluginAfreshForOneTwentyMillisecondPulse) {
-  SdkInterface::Vibrate();
-  SdkInterface::Vibrate();
-  SdkInterface::Vibrate();
-  const VibrationRequest pulse{{0, 20}, -1};
-  EXPECT_EQ(bridge_->vibrations(), (std::vector<VibrationRequest>{pulse, pulse, pulse}));
+  SdkInterface::Vibrate(HapticStrength::Soft);
+  SdkInterface::Vibrate(HapticStrength::Light);
+  SdkInterface::Vibrate(HapticStrength::Strong);
+  EXPECT_EQ(bridge_->vibrations(), (std::vector<VibrationRequest>{
+                                       {{0, 20}, -1, 40}, {{0, 20}, -1, 110}, {{0, 20}, -1, 255}}))
+      << "one pulse, softer or stronger";
   const RecordingNativeBridge::InstanceRequest plugin{"com.example.vosselutil.VosselUtil", "Test"};
   EXPECT_EQ(bridge_->instanceRequests(),
             (std::vector<RecordingNativeBridge::InstanceRequest>{plugin, plugin, plugin}));
@@ -49,7 +50,7 @@ TEST_F(SdkInterfaceTest, EachVibrationAsksThePluginAfreshForOneTwentyMillisecond
 
 TEST_F(SdkInterfaceTest, WithVibrationOffNothingReachesThePlugin) {
   SettingSaver::SetVibrateOpen(false);
-  SdkInterface::Vibrate();
+  SdkInterface::Vibrate(HapticStrength::Strong);
   EXPECT_TRUE(bridge_->instanceRequests().empty());
   EXPECT_TRUE(bridge_->vibrations().empty());
 

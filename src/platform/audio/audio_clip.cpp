@@ -3,9 +3,15 @@
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -50,20 +56,23 @@ bool ReadFormat(std::span<const uint8_t> chunk, WavFormat& fmt, std::string& err
   return error.empty();
 }
 
-// Interleaved 16-bit frames to mono floats at the file's rate.
-std::vector<float> DecodeMono(std::span<const uint8_t> data, const WavFormat& fmt) {
-  size_t frameBytes = 2u * fmt.channels;
-  size_t frames = data.size() / frameBytes;
+// Interleaved 16-bit frames to mono floats at the file's rate; sampleAt(i) is the i-th value.
+template <class SampleAt>
+std::vector<float> MixDown(size_t frames, int channels, SampleAt sampleAt) {
   std::vector<float> mono(frames);
   for (size_t f = 0; f < frames; ++f) {
     float sum = 0.0f;
-    for (int c = 0; c < fmt.channels; ++c) {
-      auto v = static_cast<int16_t>(ReadU16(&data[f * frameBytes + 2u * c]));
-      sum += static_cast<float>(v) / 32768.0f;
-    }
-    mono[f] = sum / static_cast<float>(fmt.channels);
+    for (int c = 0; c < channels; ++c)
+      sum += static_cast<float>(sampleAt(f * static_cast<size_t>(channels) + c)) / 32768.0f;
+    mono[f] = sum / static_cast<float>(channels);
   }
   return mono;
+}
+
+std::vector<float> DecodeMono(std::span<const uint8_t> data, const WavFormat& fmt) {
+  size_t frames = data.size() / (2u * fmt.channels);
+  return MixDown(frames, fmt.channels,
+                 [&](size_t i) { return static_cast<int16_t>(ReadU16(&data[2u * i])); });
 }
 
 // Linear resampling; good enough for short effects, and exact when the rates agree.
@@ -93,6 +102,10 @@ ClipCache& Cache() {
   return cache;
 }
 
+bool IsOgg(std::span<const uint8_t> bytes) {
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+}
+
 std::shared_ptr<const AudioClip> LoadFile(const std::string& file, std::string_view name,
                                           std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -102,9 +115,20 @@ std::shared_ptr<const AudioClip> LoadFile(const std::string& file, std::string_v
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-  std::shared_ptr<AudioClip> clip = AudioClip::FromWav(bytes, error);
+  std::shared_ptr<AudioClip> clip =
+      IsOgg(bytes) ? AudioClip::FromOgg(bytes, error) : AudioClip::FromWav(bytes, error);
   if (clip) clip->name = name;
   return clip;
+}
+
+// The file of resource `path`: the Ogg Vorbis one, or else a WAV file of the same name.
+std::string ClipFile(std::string_view path, std::string& shown) {
+  std::string base = Resources::root() + "/" + std::string(path);
+  shown = std::string(path) + ".ogg";
+  if (std::filesystem::exists(base + ".ogg")) return base + ".ogg";
+  if (!std::filesystem::exists(base + ".wav")) return base + ".ogg";
+  shown = std::string(path) + ".wav";
+  return base + ".wav";
 }
 
 }  // namespace
@@ -150,19 +174,51 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, st
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, std::string& error) {
+  error.clear();
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    error = "ogg: file too large";
+    return nullptr;
+  }
+  int channels = 0;
+  int rate = 0;
+  short* pcm = nullptr;
+  int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels,
+                                        &rate, &pcm);
+  std::unique_ptr<short, decltype(&std::free)> owned(pcm, &std::free);
+  if (frames < 0 || !pcm) {
+    error = "ogg: not a readable Ogg Vorbis stream";
+    return nullptr;
+  }
+  if (channels != 1 && channels != 2) {
+    error = Concat("ogg: ", channels, " channels are not supported (mono or stereo)");
+    return nullptr;
+  }
+  if (rate < 1000 || rate > 192000) {
+    error = Concat("ogg: sample rate ", rate, " Hz is out of range");
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->samples =
+      Resample(MixDown(static_cast<size_t>(frames), channels, [&](size_t i) { return pcm[i]; }),
+               static_cast<uint32_t>(rate));
+  return clip;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path, ErrorReporter& errors) {
   if (!Resources::IsValidPath(path)) {
     errors.Error(Concat("sound \"", path, "\": not a valid resource path"));
     return nullptr;
   }
-  std::string file = Resources::root() + "/" + std::string(path) + ".wav";
+  std::string shown;
+  std::string file = ClipFile(path, shown);
   ClipCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
   if (auto it = cache.clips.find(file); it != cache.clips.end()) return it->second;
   std::string why;
   std::shared_ptr<const AudioClip> clip = LoadFile(file, path, why);
   if (!clip) {
-    auto scope = errors.File(std::string(path) + ".wav");
+    auto scope = errors.File(shown);
     errors.Error(why);
     return nullptr;
   }

@@ -1,14 +1,16 @@
-// Sound clips: mono samples at the mixer's rate, decoded from WAV files.
+// Sound clips: mono samples at the mixer's rate, decoded from Ogg Vorbis or WAV files.
 //
 // A clip is immutable once loaded and shared (std::shared_ptr<const AudioClip>) by every
 // source that plays it. Clips are loaded by resource path: "Sound/click" is the file
-// Sound/click.wav under the assets root (Resources::root()), with no JSON beside it. A loaded
+// Sound/click.ogg under the assets root (Resources::root()), or Sound/click.wav where there is
+// no .ogg, with no JSON beside it. A loaded
 // clip is cached by its file, so every source playing "Sound/click" shares one copy; the cache
 // lives for the process. Template fields of clip type take the resource path: include
 // audio_clip_field.h where such a field is registered.
 //
-// Supported files: RIFF/WAVE with 16-bit integer PCM, mono or stereo (stereo is mixed down to
-// mono), any sample rate (resampled to 44100 Hz on load). Anything else is refused with a
+// Supported files: Ogg Vorbis (decoded by stb_vorbis), and RIFF/WAVE with 16-bit integer PCM;
+// mono or stereo (stereo is mixed down to mono), any sample rate (resampled to 44100 Hz on
+// load). Anything else is refused with a
 // message naming what is wrong; loading never crashes on a bad file.
 #pragma once
 
@@ -39,8 +41,10 @@ class AudioClip {
   // Decodes a WAV file held in memory. Returns null and sets `error` ("fmt: 24-bit samples are
   // not supported") when the file cannot be used. The caller names the clip.
   static std::shared_ptr<AudioClip> FromWav(std::span<const uint8_t> bytes, std::string& error);
+  // The same for an Ogg Vorbis stream held in memory ("ogg: not a readable Ogg Vorbis stream").
+  static std::shared_ptr<AudioClip> FromOgg(std::span<const uint8_t> bytes, std::string& error);
 
-  // The clip of resource `path` ("Sound/click" -> <assets>/Sound/click.wav), loaded once and
+  // The clip of resource `path` ("Sound/click" -> <assets>/Sound/click.ogg), loaded once and
   // shared; null after reporting (and so logging) why when the path is bad or the file is
   // missing or unusable. A failed file is read again on the next call.
   static std::shared_ptr<const AudioClip> Load(std::string_view path, ErrorReporter& errors);

@@ -13,6 +13,7 @@ ENGINE_REGISTER_COMPONENT(engine::AudioSource, "AudioSource",
                             f.Field("clip", &engine::AudioSource::clip);
                             f.Field("loop", &engine::AudioSource::loop);
                             f.Field("volume", &engine::AudioSource::volume);
+                            f.Field("pitch", &engine::AudioSource::pitch);
                           });
 
 namespace engine {
@@ -27,18 +28,18 @@ void AudioSource::Play() {
     return;
   }
   playing_ = clip;
-  position_ = 0;
+  position_ = 0.0;
   if (playing_->samples.empty()) playing_ = nullptr;  // nothing to hear: done at once
 }
 
 void AudioSource::Stop() {
   playing_ = nullptr;
-  position_ = 0;
+  position_ = 0.0;
 }
 
 double AudioSource::time() const {
   if (!playing_) return 0.0;
-  return static_cast<double>(position_) / AudioClip::kSampleRate;
+  return position_ / AudioClip::kSampleRate;
 }
 
 void AudioSource::OnEnable() {
@@ -51,19 +52,21 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Render(float* out, size_t frames) {
-  float gain = std::clamp(volume, 0.0f, 1.0f);
-  size_t done = 0;
-  while (playing_ && done < frames) {
+  const float gain = std::clamp(volume, 0.0f, 1.0f);
+  const double step = std::clamp(pitch, kMinPitch, kMaxPitch);
+  for (size_t i = 0; i < frames && playing_; ++i) {
     const std::vector<float>& samples = playing_->samples;
-    size_t take = std::min(frames - done, samples.size() - position_);
-    if (out) {
-      for (size_t i = 0; i < take; ++i) out[done + i] += samples[position_ + i] * gain;
-    }
-    done += take;
-    position_ += take;
-    if (position_ < samples.size()) continue;
+    // Linear between the two samples around the position: exact at pitch 1, where it always
+    // falls on a sample. A looping clip wraps to its start for the second one.
+    auto at = static_cast<size_t>(position_);
+    auto t = static_cast<float>(position_ - static_cast<double>(at));
+    size_t next = at + 1 < samples.size() ? at + 1 : (loop ? 0 : at);
+    if (out) out[i] += (samples[at] + (samples[next] - samples[at]) * t) * gain;
+    position_ += step;
+    if (position_ < static_cast<double>(samples.size())) continue;
     if (loop) {
-      position_ = 0;
+      position_ -= static_cast<double>(samples.size());
+      if (position_ >= static_cast<double>(samples.size())) position_ = 0.0;
     } else {
       Stop();
     }

@@ -25,6 +25,11 @@ class AudioSource : public Component {
   bool loop = false;
   // Gain, 0 (silent) to 1 (as recorded); values outside are taken as the nearer end.
   float volume = 1.0f;
+  // Playback rate: 1 plays as recorded, 2 an octave up and twice as fast. Read as the clip
+  // plays, so a change bends a clip already playing; taken within kMinPitch..kMaxPitch.
+  float pitch = 1.0f;
+  static constexpr float kMinPitch = 0.25f;
+  static constexpr float kMaxPitch = 4.0f;
 
   // Starts `clip` from its beginning (restarting it if it was playing). Without a clip, or on a
   // disabled source, logs a warning and does nothing.
@@ -46,7 +51,7 @@ class AudioSource : public Component {
   void Render(float* out, size_t frames);
 
   std::shared_ptr<const AudioClip> playing_;
-  size_t position_ = 0;  // next sample of playing_
+  double position_ = 0.0;  // in samples of playing_; between two samples at another pitch
 };
 
 }  // namespace engine

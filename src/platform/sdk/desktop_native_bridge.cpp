@@ -38,7 +38,7 @@ class DesktopNativeBridge::Plugin : public VosselUtilPlugin {
  public:
   explicit Plugin(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
-  void Vibrate(const std::array<int64_t, 2>& pattern, int32_t repeat) override;
+  void Vibrate(const std::array<int64_t, 2>& pattern, int32_t repeat, int32_t amplitude) override;
   void SysShare(const std::string& text) override;
 
  private:
@@ -86,12 +86,13 @@ void DesktopNativeBridge::OpenUrl(std::string_view url) {
   }
 }
 
-void DesktopNativeBridge::Plugin::Vibrate(const std::array<int64_t, 2>& pattern, int32_t repeat) {
+void DesktopNativeBridge::Plugin::Vibrate(const std::array<int64_t, 2>& pattern, int32_t repeat,
+                                          int32_t amplitude) {
   std::vector<VibrationRequest>& kept = state_->vibrations;
   if (kept.size() >= kVibrationsKept) kept.erase(kept.begin());
-  kept.push_back({pattern, repeat});
+  kept.push_back({pattern, repeat, amplitude});
   log::Info("DesktopNativeBridge: vibrate ", pattern[0], " ms off, ", pattern[1], " ms on, repeat ",
-            repeat);
+            repeat, ", amplitude ", amplitude);
 }
 
 void DesktopNativeBridge::Plugin::SysShare(const std::string& text) {

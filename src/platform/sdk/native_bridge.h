@@ -21,6 +21,7 @@ namespace engine {
 struct VibrationRequest {
   std::array<int64_t, 2> pattern{};
   int32_t repeat = 0;
+  int32_t amplitude = 255;
   friend bool operator==(const VibrationRequest&, const VibrationRequest&) = default;
 };
 
@@ -30,7 +31,10 @@ class VosselUtilPlugin {
   virtual ~VosselUtilPlugin() = default;
   // Vibrates by `pattern`, in the platform's vibrator convention: milliseconds of delay, then of
   // vibration. `repeat` is the index to repeat from, or -1 to play the pattern once.
-  virtual void Vibrate(const std::array<int64_t, 2>& pattern, int32_t repeat) = 0;
+  // `amplitude` is the strength, 1 (faintest) to 255 (strongest), as the platform's vibrator
+  // takes it; a device that cannot vary it vibrates at its one strength.
+  virtual void Vibrate(const std::array<int64_t, 2>& pattern, int32_t repeat,
+                       int32_t amplitude) = 0;
   // Opens the system's share sheet with `text`.
   virtual void SysShare(const std::string& text) = 0;
 };

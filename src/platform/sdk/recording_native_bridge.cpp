@@ -15,8 +15,8 @@ struct RecordingNativeBridge::Calls {
 class RecordingNativeBridge::Plugin : public VosselUtilPlugin {
  public:
   explicit Plugin(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
-  void Vibrate(const std::array<int64_t, 2>& pattern, int32_t repeat) override {
-    calls_->vibrations.push_back({pattern, repeat});
+  void Vibrate(const std::array<int64_t, 2>& pattern, int32_t repeat, int32_t amplitude) override {
+    calls_->vibrations.push_back({pattern, repeat, amplitude});
   }
   void SysShare(const std::string& text) override { calls_->shares.push_back(text); }
 

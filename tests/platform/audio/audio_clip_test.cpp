@@ -86,18 +86,21 @@ TEST(AudioClip, LoadsByResourcePathOnceAndFillsTemplateFields) {
 TEST(AudioClip, MissingOrBadSoundsAreReportedWithTheirFile) {
   TempAssets assets;
   assets.Write("Sound/bad.wav", "RIFF....WAVE");
+  assets.Write("Sound/cut.ogg", "OggS and then nothing a decoder can read");
   ScopedLogCapture log;
   EXPECT_FALSE(AudioClip::Load("Sound/none"));
   EXPECT_FALSE(AudioClip::Load("Sound/bad"));
+  EXPECT_FALSE(AudioClip::Load("Sound/cut"));
   EXPECT_FALSE(AudioClip::Load("../secret"));
-  EXPECT_TRUE(log->Has(LogLevel::Error, "Sound/none.wav: no such file"));
+  EXPECT_TRUE(log->Has(LogLevel::Error, "Sound/none.ogg: no such file"));
   EXPECT_TRUE(log->Has(LogLevel::Error, "Sound/bad.wav: no fmt chunk"));
+  EXPECT_TRUE(log->Has(LogLevel::Error, "Sound/cut.ogg: ogg: not a readable Ogg Vorbis stream"));
   EXPECT_TRUE(log->Contains("\"../secret\": not a valid resource path"));
 
   assets.Write("Voice.json", R"({"components": [{"type": "AudioSource", "clip": "Sound/none"}]})");
   ErrorReporter errors;
   EXPECT_FALSE(Resources::LoadTemplate("Voice", errors));
-  EXPECT_THAT(errors.errors(), ::testing::Contains(::testing::HasSubstr("Sound/none.wav")));
+  EXPECT_THAT(errors.errors(), ::testing::Contains(::testing::HasSubstr("Sound/none.ogg")));
 }
 
 }  // namespace

@@ -64,6 +64,34 @@ TEST_F(AudioMixerTest, SumsPlayingSourcesAtTheirVolumesUntilEachPlaysOut) {
   EXPECT_EQ(a->time(), 0.0);
 }
 
+// A ramp 0, 1, 2, ... shows where each output sample was read: at pitch p the n-th output is
+// the clip at n * p, between samples by a straight line, and the clip ends after size / p.
+TEST_F(AudioMixerTest, PitchReadsTheClipFasterOrSlowerBetweenItsSamples) {
+  auto ramp = std::make_shared<AudioClip>();
+  for (int i = 0; i < 8; ++i) ramp->samples.push_back(static_cast<float>(i) / 8.0f);
+  struct Case {
+    float pitch;
+    std::vector<float> heard;  // in eighths
+  };
+  const std::vector<Case> cases = {
+      {1.0f, {0, 1, 2, 3, 4, 5, 6, 7, 0, 0}},
+      {2.0f, {0, 2, 4, 6, 0, 0, 0, 0, 0, 0}},
+      {0.5f, {0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f}},
+      {100.0f, {0, 4, 0, 0, 0, 0, 0, 0, 0, 0}},  // taken as the highest pitch, 4
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    AudioSource* voice = AddVoice(ramp);
+    voice->pitch = c.pitch;
+    voice->Play();
+    std::vector<float> out = Mix(c.heard.size());
+    for (float& v : out) v *= 8.0f;
+    EXPECT_THAT(out, ::testing::Pointwise(::testing::FloatNear(1e-5f), c.heard));
+    voice->Stop();
+    voice->SetEnabled(false);
+  }
+}
+
 TEST_F(AudioMixerTest, LoopingClipWrapsAndKeepsPlayingUntilStopped) {
   auto ramp = std::make_shared<AudioClip>();
   ramp->samples = {0.0f, 0.1f, 0.2f, 0.3f};

@@ -96,13 +96,14 @@ TEST(DesktopNativeBridge, RecordsVibrationsAndSharesThroughTheClipboardWriter) {
   DesktopNativeBridge bridge(std::make_shared<RecordingLauncher>());
   auto plugin = bridge.getInstance("com.example.vosselutil.VosselUtil", "Test");
   ASSERT_NE(plugin, nullptr);
-  plugin->Vibrate({0, 20}, -1);
-  bridge.getInstance("com.example.vosselutil.VosselUtil", "Test")->Vibrate({5, 30}, 0);
-  EXPECT_EQ(bridge.vibrations(), (std::vector<VibrationRequest>{{{0, 20}, -1}, {{5, 30}, 0}}));
+  plugin->Vibrate({0, 20}, -1, 255);
+  bridge.getInstance("com.example.vosselutil.VosselUtil", "Test")->Vibrate({5, 30}, 0, 40);
+  EXPECT_EQ(bridge.vibrations(),
+            (std::vector<VibrationRequest>{{{0, 20}, -1, 255}, {{5, 30}, 0, 40}}));
   EXPECT_TRUE(capture->Contains("vibrate 0 ms off, 20 ms on, repeat -1"));
   // A long session keeps only the latest requests; the first two go first.
   for (int i = 0; i < static_cast<int>(DesktopNativeBridge::kVibrationsKept); ++i)
-    plugin->Vibrate({i, 1}, 0);
+    plugin->Vibrate({i, 1}, 0, 255);
   ASSERT_EQ(bridge.vibrations().size(), DesktopNativeBridge::kVibrationsKept);
   EXPECT_EQ(bridge.vibrations().front(), (VibrationRequest{{0, 1}, 0}));
   EXPECT_EQ(
