@@ -9,6 +9,7 @@
 #include "game/game_session.h"
 #include "game/level_config.h"
 #include "player/player.h"
+#include "ui/run_guide.h"
 #include "ui/store_ui.h"
 #include "ui/ui_mgr.h"
 
@@ -322,9 +323,15 @@ void AutoplayBot::Run(engine::Scene& scene, float dt) {
     GameMgr::Instance()->CreateGame();
     return;
   }
-  bool hold = WantsHold(scene, dt);
   glm::ivec2 screen = scene.screenSize();
   pointer_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
+  // A run held still for a tap (the first-run guide, a return from the background) goes on at
+  // the next press, as a person's tap does: let go if holding, press the frame after.
+  if (RunGuide::WaitsForTap(scene)) {
+    scene.input().SetPointer(!scene.input().held(), pointer_);
+    return;
+  }
+  bool hold = WantsHold(scene, dt);
   scene.input().SetPointer(hold, pointer_);
 }
 
