@@ -9,6 +9,7 @@
 #include "game/game_session.h"
 #include "game/level_config.h"
 #include "player/player.h"
+#include "ui/balance_ui.h"
 #include "ui/run_guide.h"
 #include "ui/store_ui.h"
 #include "ui/ui_mgr.h"
@@ -362,6 +363,10 @@ void AutoplayBot::EndRun() {
 
 void AutoplayBot::LeaveResult(engine::Scene& scene, float dt) {
   Release(scene);
+  // A person reads the panel once it has come in; before that its buttons are not there to tap.
+  engine::GameObject* result = UIMgr::Instance().FindUI(BalanceUI::kName);
+  BalanceUI* panel = result ? result->GetComponent<BalanceUI>() : nullptr;
+  if (panel && !panel->entered()) return;
   waited_ += dt;
   if (waited_ < settings_.lookSeconds) return;
   if (adWanted_ && !adTaken_) {
