@@ -69,6 +69,12 @@ engine::Button* OtherStoreTab(engine::Scene& scene) {
   return nullptr;
 }
 
+// A draw's reveal still running over the items, before it lands on the prize.
+bool RevealRunning(engine::Scene& scene) {
+  StoreUI* store = scene.FindObjectOfType<StoreUI>();
+  return store && store->revealShowing() >= 0 && !store->revealLanded();
+}
+
 int OwnedItems() {
   const Global& owned = Global::Instance();
   return owned.OwnSkinCount() + owned.OwnBrickCount();
@@ -196,6 +202,8 @@ bool AutoplayBot::VisitStore(engine::Scene& scene) {
       return true;
     }
     case Visit::Drawn:
+      // A person watches the reveal land on the prize before closing the store.
+      if (RevealRunning(scene)) return true;
       tap("OnCloseClick", Visit::Closing);
       return true;
     case Visit::Closing:

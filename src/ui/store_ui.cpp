@@ -38,6 +38,7 @@
 #include <glm/vec2.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace brick {
@@ -141,6 +142,20 @@ void StoreUI::Start() {
   WireItems(BrickPage(), &StoreUI::OnBrickClick);
   _pageCheck = 0;
   ShowPageButtons();
+}
+
+void StoreUI::LateUpdate() {
+  ShowPageMarks();
+}
+
+void StoreUI::ShowPageMarks() {
+  const engine::ScrollView* list = CurrentPage().scrollRect.get();
+  if (!list || pageMarks.empty()) return;
+  const float last = static_cast<float>(pageMarks.size() - 1);
+  const auto lit = static_cast<size_t>(std::lround(list->normalizedPosition().x * last));
+  for (size_t i = 0; i < pageMarks.size(); ++i)
+    if (engine::Image* mark = pageMarks[i].get())
+      mark->color[3] = i == lit ? kPageMarkLit : kPageMarkUnlit;
 }
 
 StoreUI::Page StoreUI::SkinPage() const {
@@ -483,6 +498,7 @@ void StoreUI::AdRewardStep() {
 ENGINE_REGISTER_COMPONENT(brick::StoreUI, "StoreUI", [](engine::FieldSet<brick::StoreUI>& f) {
   using brick::StoreUI;
   f.Field("animCtrl", &StoreUI::animCtrl);
+  f.Field("pageMarks", &StoreUI::pageMarks);
   f.Field("drawUnusable", &StoreUI::drawUnusable);
   f.Field("drawReason", &StoreUI::drawReason);
   f.Field("adDrawUnusable", &StoreUI::adDrawUnusable);

@@ -75,10 +75,16 @@ class StoreUI : public engine::Component, public IAdResultListener {
   engine::Ref<engine::Text> drawReason;
   engine::Ref<engine::GameObject> adDrawUnusable;
   engine::Ref<engine::Text> adDrawReason;
+  // One mark per stretch of the list a window shows; the one in view is lit (see ShowPageMarks).
+  std::vector<engine::Ref<engine::Image>> pageMarks;
   // The draw's reveal: a card that runs over the items that could be won and lands on the prize.
   engine::Ref<engine::GameObject> reveal;
   engine::Ref<engine::Image> revealPicture;
   engine::Ref<engine::Text> revealLabel;
+
+  // Alpha of a page mark that is lit and of one that is not.
+  static constexpr float kPageMarkLit = 1.0f;
+  static constexpr float kPageMarkUnlit = 0.35f;
 
   // Items the reveal passes over before it lands on the prize, and how long it rests on each
   // (the first and the last step; the steps slow down between them), then on the prize.
@@ -94,6 +100,8 @@ class StoreUI : public engine::Component, public IAdResultListener {
   void Awake() override;
   // Wires the tabs and item buttons, then shows page 0.
   void Start() override;
+  // Keeps the page marks on the part of the list in view, however it moved.
+  void LateUpdate() override;
 
   // Shows the current page's tab as checked and the others as unchecked, shows its list only,
   // refreshes its marks, shades and price, and centres the list on the item in use.
@@ -178,6 +186,7 @@ class StoreUI : public engine::Component, public IAdResultListener {
   // The reveal has reached the prize: the label says so (the reveal's sound belongs here).
   void RevealLanded();
   void HideReveal();
+  void ShowPageMarks();
   void CenterOnItem(const Page& page, int id);
   void OnItemClick(const Page& page, int btnIndex);
   // The ids of the page not owned yet, ascending.

@@ -663,6 +663,50 @@ TEST_F(StoreUITest, EverySecondCoinDrawSendsItsLuckyEvent) {
   EXPECT_EQ(owned().OwnSkinCount(), 4);
 }
 
+TEST_F(StoreUITest, CentredOnAnyItemTheListShowsOnlyWholeCards) {
+  OwnAllBut(-1);
+  StoreUI& store = world_.OpenStore();
+  engine::ScrollView& list = *store.skinScrollRect;
+  for (int id : {0, 1, 4, 11, 12, 17, 22, 23}) {
+    SCOPED_TRACE(id);
+    store.OnSkinClick(id);
+    store.CenterItem(&list, store.skinItems[static_cast<size_t>(id)].get());
+    world_.Frames(kSecond + 2);
+    const engine::Rect window = list.viewRect()->WorldRect();
+    for (const auto& item : store.skinItems) {
+      const engine::Rect card = item->WorldRect();
+      bool overlaps = card.max().x > window.min().x + 0.5f && card.min().x < window.max().x - 0.5f;
+      if (!overlaps) continue;
+      EXPECT_GE(card.min().x, window.min().x - 0.5f) << item->gameObject().name() << " is cut";
+      EXPECT_LE(card.max().x, window.max().x + 0.5f) << item->gameObject().name() << " is cut";
+    }
+  }
+}
+
+TEST_F(StoreUITest, PageMarksFollowThePartOfTheListInView) {
+  StoreUI& store = world_.OpenStore();
+  ASSERT_EQ(store.pageMarks.size(), 4u);
+  auto lit = [&] {
+    std::vector<int> ids;
+    for (size_t i = 0; i < store.pageMarks.size(); ++i)
+      if (store.pageMarks[i]->color[3] == StoreUI::kPageMarkLit) ids.push_back(static_cast<int>(i));
+    return ids;
+  };
+  world_.Frame();
+  EXPECT_EQ(lit(), std::vector<int>{0});
+  for (auto [x, mark] : {std::pair{1.0f, 3}, {0.34f, 1}, {0.5f, 2}, {0.0f, 0}}) {
+    store.skinScrollRect->SetNormalizedPosition({x, 0.0f});
+    world_.Frame();
+    EXPECT_EQ(lit(), std::vector<int>{mark}) << x;
+  }
+  // The brick page has its own list and position.
+  store.skinScrollRect->SetNormalizedPosition({1.0f, 0.0f});
+  store.OnPageUnCheck(1);
+  store.brickScrollRect->SetNormalizedPosition({0.0f, 0.0f});
+  world_.Frame();
+  EXPECT_EQ(lit(), std::vector<int>{0});
+}
+
 TEST(StoreReveal, TheRunEndsOnThePrizeAndPassesOnlyOverCandidates) {
   struct Case {
     std::vector<int> candidates;
