@@ -14,6 +14,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
+#include "ui/run_guide.h"
 #include "ui/setting_ui.h"
 #include "ui/store_ui.h"
 #include "ui/ui_mgr.h"
@@ -108,6 +109,7 @@ int RunWindowed(const Options& options) {
     if (window->TakeBackRequest() && !LeaveTopScreen()) break;
     if (window->quitRequested()) break;
     if (!window->active()) {
+      RunGuide::HoldAfterFocusLoss(scene);
       window->WaitForEvents(100);
       clock.Restart();
       --frame;

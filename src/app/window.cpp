@@ -143,6 +143,11 @@ void AppWindow::HandleEvent(const SDL_Event& e, engine::Input& input) {
       if (e.motion.which == SDL_TOUCH_MOUSEID || touchHeld_) break;
       pointer_ = ToScreen(e.motion.x, e.motion.y);
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      input.AddWheel(e.wheel.y != 0 ? static_cast<float>(e.wheel.y)
+                                    : -static_cast<float>(e.wheel.x));
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

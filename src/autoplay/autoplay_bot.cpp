@@ -9,6 +9,8 @@
 #include "game/game_session.h"
 #include "game/level_config.h"
 #include "player/player.h"
+#include "ui/balance_ui.h"
+#include "ui/run_guide.h"
 #include "ui/store_ui.h"
 #include "ui/ui_mgr.h"
 
@@ -65,6 +67,12 @@ engine::Button* OtherStoreTab(engine::Scene& scene) {
     if (b && b->interactable && b->isActiveAndEnabled()) return b;
   }
   return nullptr;
+}
+
+// A draw's reveal still running over the items, before it lands on the prize.
+bool RevealRunning(engine::Scene& scene) {
+  StoreUI* store = scene.FindObjectOfType<StoreUI>();
+  return store && store->revealShowing() >= 0 && !store->revealLanded();
 }
 
 int OwnedItems() {
@@ -194,6 +202,8 @@ bool AutoplayBot::VisitStore(engine::Scene& scene) {
       return true;
     }
     case Visit::Drawn:
+      // A person watches the reveal land on the prize before closing the store.
+      if (RevealRunning(scene)) return true;
       tap("OnCloseClick", Visit::Closing);
       return true;
     case Visit::Closing:
@@ -322,9 +332,15 @@ void AutoplayBot::Run(engine::Scene& scene, float dt) {
     GameMgr::Instance()->CreateGame();
     return;
   }
-  bool hold = WantsHold(scene, dt);
   glm::ivec2 screen = scene.screenSize();
   pointer_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
+  // A run held still for a tap (the first-run guide, a return from the background) goes on at
+  // the next press, as a person's tap does: let go if holding, press the frame after.
+  if (RunGuide::WaitsForTap(scene)) {
+    scene.input().SetPointer(!scene.input().held(), pointer_);
+    return;
+  }
+  bool hold = WantsHold(scene, dt);
   scene.input().SetPointer(hold, pointer_);
 }
 
@@ -355,6 +371,10 @@ void AutoplayBot::EndRun() {
 
 void AutoplayBot::LeaveResult(engine::Scene& scene, float dt) {
   Release(scene);
+  // A person reads the panel once it has come in; before that its buttons are not there to tap.
+  engine::GameObject* result = UIMgr::Instance().FindUI(BalanceUI::kName);
+  BalanceUI* panel = result ? result->GetComponent<BalanceUI>() : nullptr;
+  if (panel && !panel->entered()) return;
   waited_ += dt;
   if (waited_ < settings_.lookSeconds) return;
   if (adWanted_ && !adTaken_) {

@@ -7,6 +7,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -170,6 +171,26 @@ int PlayerSaver::GetCoinBuy() {
 }
 void PlayerSaver::SetCoinBuy(int value) {
   SetInt(kCoinBuyKey, value);
+}
+
+std::vector<std::string> PlayerSaver::GetGuideSeen() {
+  std::string text = engine::Prefs::Current().GetString(kGuideSeenKey, "");
+  std::vector<std::string> lessons;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = std::min(text.find(kIdSeparator, start), text.size());
+    if (end > start) lessons.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lessons;
+}
+void PlayerSaver::SetGuideSeen(const std::vector<std::string>& lessons) {
+  std::string text;
+  for (const std::string& lesson : lessons) {
+    if (!text.empty()) text += kIdSeparator;
+    text += lesson;
+  }
+  engine::Prefs::Current().SetString(kGuideSeenKey, text);
 }
 
 void PlayerSaver::RepairSavedValues() {

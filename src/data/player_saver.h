@@ -34,6 +34,7 @@ class PlayerSaver {
   static constexpr const char* kAdDrawKey = "ADaward";
   static constexpr const char* kAdBalanceAwardKey = "AdBalanceAward";
   static constexpr const char* kCoinBuyKey = "CoinBuy";
+  static constexpr const char* kGuideSeenKey = "GuideSeen";
 
   // Number of the current level, from 1 (default 1).
   static int GetLevelId();
@@ -83,6 +84,12 @@ class PlayerSaver {
   // Lucky draws paid with coins (default 0).
   static int GetCoinBuy();
   static void SetCoinBuy(int value);
+
+  // Lessons of the first-run guide already shown, in the order shown: "hold" for the hand before
+  // the first gap, and each hazard kind whose prompt has appeared ("spikes", "saw"...). Saved as
+  // the names joined by "|" (default: none). Empty pieces are skipped.
+  static std::vector<std::string> GetGuideSeen();
+  static void SetGuideSeen(const std::vector<std::string>& lessons);
 
   // Repairs edited or damaged values at start-up, keeping every value that can be used (see
   // saved_numbers.h): a level, coin level or payout level below 1 becomes 1; coins, score and

@@ -12,14 +12,18 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_handler_table.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "player/player.h"
 #include "services/analytics_mgr.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
+#include "ui/confetti.h"
 #include "ui/game_ui.h"
 #include "ui/ui_mgr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace brick {
@@ -38,12 +42,73 @@ void Hide(engine::GameObject* object) {
   if (object) object->SetActive(false);
 }
 
+// The coins the count shows at `share` (0 to 1) of its way to `payout`: whole coins, never past
+// the payout, exactly the payout at the end.
+int CountedCoins(int payout, float share) {
+  if (share >= 1.0f) return payout;
+  return static_cast<int>(std::floor(static_cast<double>(payout) * std::clamp(share, 0.0f, 1.0f)));
+}
+
 }  // namespace
 
 void BalanceUI::Awake() {
   engine::ButtonHandlerTable handlers{{"OnAdClick", [this] { OnAdClick(); }},
                                       {"OnOkClick", [this] { OnOkClick(); }}};
   handlers.Bind(gameObject());
+  HideUntilEntrance();
+}
+
+void BalanceUI::HideUntilEntrance() {
+  if (engine::Image* d = dim.get()) _dimAlpha = d->color[3];
+  SetEntrance(0.0f);
+}
+
+void BalanceUI::SetEntrance(float progress) {
+  if (engine::GameObject* p = panel.get())
+    p->transform().SetLocalScale(glm::vec3(progress, progress, 1.0f));
+  if (engine::Image* d = dim.get()) d->color[3] = _dimAlpha * std::clamp(progress, 0.0f, 1.0f);
+}
+
+void BalanceUI::PlayEntrance(bool won) {
+  engine::TweenManager& tweens = scene().tweens();
+  engine::Ref<BalanceUI> self(this);
+  tweens.Sequence(&gameObject())
+      .AppendInterval(won ? winEntranceDelay : lossEntranceDelay)
+      .AppendCallback([self, won] {
+        if (BalanceUI* ui = self.get(); ui && won)
+          if (Confetti* c = ui->confetti.get()) c->Play();
+      })
+      .Append(tweens
+                  .To(
+                      &gameObject(), [] { return 0.0f; },
+                      [self](const float& progress) {
+                        if (BalanceUI* ui = self.get()) ui->SetEntrance(progress);
+                      },
+                      1.0f, entranceSeconds)
+                  .SetEase(engine::Ease::OutBack))
+      .AppendCallback([self, won] {
+        BalanceUI* ui = self.get();
+        if (!ui) return;
+        ui->_entered = true;
+        if (won) ui->CountUpPayout();
+      });
+}
+
+void BalanceUI::CountUpPayout() {
+  // A tripled payout already shows its total; the count would take it back.
+  if (_rewarded) return;
+  engine::Ref<BalanceUI> self(this);
+  const int payout = _getCoin;
+  _countUp = scene()
+                 .tweens()
+                 .To(
+                     &gameObject(), [] { return 0.0f; },
+                     [self, payout](const float& share) {
+                       if (BalanceUI* ui = self.get())
+                         SetText(ui->coinTxt, IntText(CountedCoins(payout, share)));
+                     },
+                     1.0f, countUpSeconds)
+                 .SetEase(engine::Ease::OutCubic);
 }
 
 void BalanceUI::Start() {
@@ -65,6 +130,7 @@ void BalanceUI::Start() {
     ShowLoss();
   SetText(totalScore, IntText(PlayerSaver::GetScore()));
   SetText(levelScore, IntText(runner->score));
+  PlayEntrance(game->isWin);
 }
 
 void BalanceUI::ShowWin() {
@@ -146,8 +212,10 @@ void BalanceUI::OnAdClosed() {
 }
 
 void BalanceUI::PayTreble() {
-  // The delayed payout text would overwrite the total shown below; the HUD is refreshed here.
+  // The delayed payout text and the count would overwrite the total shown below; the HUD is
+  // refreshed here.
   _coinStep.Kill();
+  _countUp.Kill();
   int payout = GameMgr::Instance()->CalculateBalanceCoin();
   int treble = SaturatedAdd(payout, SaturatedAdd(payout, payout));
   PlayerSaver::AddCoin(treble);
@@ -189,4 +257,11 @@ ENGINE_REGISTER_COMPONENT(brick::BalanceUI, "BalanceUI", [](engine::FieldSet<bri
   f.Field("coinObj", &BalanceUI::coinObj);
   f.Field("coinTxt", &BalanceUI::coinTxt);
   f.Field("fractionTxt", &BalanceUI::fractionTxt);
+  f.Field("panel", &BalanceUI::panel);
+  f.Field("dim", &BalanceUI::dim);
+  f.Field("confetti", &BalanceUI::confetti);
+  f.Field("winEntranceDelay", &BalanceUI::winEntranceDelay);
+  f.Field("lossEntranceDelay", &BalanceUI::lossEntranceDelay);
+  f.Field("entranceSeconds", &BalanceUI::entranceSeconds);
+  f.Field("countUpSeconds", &BalanceUI::countUpSeconds);
 });

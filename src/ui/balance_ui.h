@@ -10,6 +10,10 @@
 // - The advertisement's reward is earned at most once per screen; after that the button stays
 //   disabled. A failed or closed-early advertisement leaves it usable.
 // - The screen leaves only through its own Pop: on confirm, or on a rewarded resume after a loss.
+// - What the player sees: the panel and the dim wait hidden from the push (no frame shows the
+//   template's placeholder texts) while the runner reaches its layer, the chest opens and the
+//   celebration starts, then enter; after a win confetti falls in front of the panel and the coin
+//   text counts up to the payout. None of it changes when or what is saved.
 // The ad manager holds the screen weakly as its listener, so late advertisement events never
 // reach a closed screen. Main thread only.
 #pragma once
@@ -17,17 +21,23 @@
 #include "ads/ad_result_listener.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/tween/tween.h"
 #include "platform/tween/tween_sequence.h"
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 }  // namespace engine
 
 namespace brick {
 
+class Confetti;
+
 class BalanceUI : public engine::Component, public IAdResultListener {
  public:
+  // The screen's name on the stack and its template, "UI/BalanceUI".
+  static constexpr const char* kName = "BalanceUI";
   // Seconds between opening and the coin text showing the payout.
   static constexpr float kCoinTextDelay = 0.3f;
   // Share of confirms followed by a full-screen advertisement.
@@ -45,8 +55,16 @@ class BalanceUI : public engine::Component, public IAdResultListener {
   engine::Ref<engine::GameObject> coinObj;  // payout group: coin icon and coinTxt
   engine::Ref<engine::Text> coinTxt;        // coins received for the level
   engine::Ref<engine::Text> fractionTxt;    // payout multiplier
+  // The entrance: the panel that grows in, the dim that fades in with it, the confetti in front.
+  engine::Ref<engine::GameObject> panel;
+  engine::Ref<engine::Image> dim;
+  engine::Ref<Confetti> confetti;
+  float winEntranceDelay = 1.3f;   // seconds after the push: the climb, the turn, the chest
+  float lossEntranceDelay = 0.5f;  // seconds after the push: the fall or the hit is seen
+  float entranceSeconds = 0.4f;
+  float countUpSeconds = 0.8f;  // the coin text's count from 0 to the payout
 
-  // Binds the template's buttons (OnAdClick, OnOkClick).
+  // Binds the template's buttons (OnAdClick, OnOkClick) and hides the panel until it enters.
   void Awake() override;
   // The opening steps: score, payout, texts, sound and analytics.
   void Start() override;
@@ -65,7 +83,14 @@ class BalanceUI : public engine::Component, public IAdResultListener {
   // After a loss whose resume was earned: closes the screen and resumes the run.
   void OnAdClosed() override;
 
+  // Whether the panel has entered (it takes presses from its start; it is only unseen before).
+  bool entered() const { return _entered; }
+
  private:
+  void HideUntilEntrance();
+  void PlayEntrance(bool won);
+  void SetEntrance(float progress);
+  void CountUpPayout();
   void ShowWin();
   void ShowLoss();
   void ShowPaidCoins();
@@ -75,6 +100,9 @@ class BalanceUI : public engine::Component, public IAdResultListener {
   bool _rewarded = false;
   bool _resumeEarned = false;  // the run resumes when the advertisement closes
   engine::TweenSequence _coinStep;
+  engine::Tween _countUp;
+  float _dimAlpha = 0.0f;  // the dim's alpha in the template
+  bool _entered = false;
 };
 
 }  // namespace brick

@@ -16,6 +16,7 @@
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
 #include "ui/game_ui.h"
+#include "ui/store_ui.h"
 #include "ui/ui_mgr.h"
 #include "ui/util.h"
 
@@ -25,6 +26,10 @@ namespace brick {
 namespace {
 
 using GameSaveData::PlayerSaver;
+
+void SetShown(const engine::Ref<engine::GameObject>& node, bool shown) {
+  if (engine::GameObject* n = node.get()) n->SetActive(shown);
+}
 
 void SetText(const engine::Ref<engine::Text>& widget, std::string text) {
   if (engine::Text* t = widget.get()) t->text = std::move(text);
@@ -48,6 +53,29 @@ void StartUI::Awake() {
 void StartUI::Start() {
   ShowUpgrade(CoinUpgrade());
   ShowUpgrade(BalanceUpgrade());
+  ShowMarks();
+}
+
+void StartUI::Update() {
+  // The store's panel and the camera's close-up take the screen; these would only show through.
+  const bool underStore = UIMgr::Instance().HasUI(StoreUI::kName);
+  for (const engine::Ref<engine::GameObject>& node : hiddenUnderStore)
+    if (engine::GameObject* n = node.get()) n->SetActive(!underStore);
+  if (!underStore) ShowMarks();
+}
+
+void StartUI::ShowMarks() {
+  GameMgr* game = GameMgr::Instance();
+  if (!game) return;
+  const int coins = PlayerSaver::GetCoin();
+  for (const Upgrade& upgrade : {CoinUpgrade(), BalanceUpgrade()})
+    SetShown(upgrade.mark, coins >= game->LevelUpTakeCoin(upgrade.get()));
+  const Global& owned = Global::Instance();
+  auto drawable = [coins](int ownCount, int total) {
+    return ownCount < total && coins >= Global::DrawCoinTake(ownCount);
+  };
+  SetShown(storeMark, drawable(owned.OwnSkinCount(), MainConst::SkinTotalCount) ||
+                          drawable(owned.OwnBrickCount(), MainConst::BrickTotalCount));
 }
 
 void StartUI::OnTapStartClick() {
@@ -85,12 +113,13 @@ void StartUI::OnBalanceLevelClick() {
 }
 
 StartUI::Upgrade StartUI::CoinUpgrade() const {
-  return {&PlayerSaver::GetCoinLevel, &PlayerSaver::SetCoinLevel, coinLevel, coinLevelTake};
+  return {&PlayerSaver::GetCoinLevel, &PlayerSaver::SetCoinLevel, coinLevel, coinLevelTake,
+          coinLevelMark};
 }
 
 StartUI::Upgrade StartUI::BalanceUpgrade() const {
   return {&PlayerSaver::GetBalanceLevel, &PlayerSaver::SetBalanceLevel, balanceLevel,
-          balanceLevelTake};
+          balanceLevelTake, balanceLevelMark};
 }
 
 void StartUI::ShowUpgrade(const Upgrade& upgrade) {
@@ -142,4 +171,8 @@ ENGINE_REGISTER_COMPONENT(brick::StartUI, "StartUI", [](engine::FieldSet<brick::
   f.Field("coinLevelTake", &StartUI::coinLevelTake);
   f.Field("balanceLevel", &StartUI::balanceLevel);
   f.Field("balanceLevelTake", &StartUI::balanceLevelTake);
+  f.Field("coinLevelMark", &StartUI::coinLevelMark);
+  f.Field("balanceLevelMark", &StartUI::balanceLevelMark);
+  f.Field("storeMark", &StartUI::storeMark);
+  f.Field("hiddenUnderStore", &StartUI::hiddenUnderStore);
 });

@@ -14,6 +14,8 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
+#include <vector>
+
 namespace engine {
 class Image;
 class Text;
@@ -33,11 +35,20 @@ class StartUI : public engine::Component {
   engine::Ref<engine::Text> coinLevelTake;     // coin upgrade price, Util::ShortNum
   engine::Ref<engine::Text> balanceLevel;      // "LV." + balance level
   engine::Ref<engine::Text> balanceLevelTake;  // balance upgrade price, Util::ShortNum
+  // Marks shown while the coins buy an upgrade, and while they buy a draw of a kind with items
+  // left to win (see ShowMarks).
+  engine::Ref<engine::GameObject> coinLevelMark;
+  engine::Ref<engine::GameObject> balanceLevelMark;
+  engine::Ref<engine::GameObject> storeMark;
+  // What the store hides while it is open over this screen (the buttons and the caption).
+  std::vector<engine::Ref<engine::GameObject>> hiddenUnderStore;
 
   // Binds the template's buttons by handler name.
   void Awake() override;
   // Shows both upgrade levels and prices.
   void Start() override;
+  // Hides `hiddenUnderStore` while the store is open; otherwise keeps the marks up to date.
+  void Update() override;
 
   // Closes the start screen and starts the run.
   void OnTapStartClick();
@@ -51,6 +62,9 @@ class StartUI : public engine::Component {
 
   // Shows the store hint when a lucky draw is affordable and something is left to draw.
   void ShowTip();
+  // Shows each upgrade's mark when the saved coins buy it, and the store's mark when they buy a
+  // coin draw of a kind that still has items to win. Changes no saved value.
+  void ShowMarks();
 
  private:
   // One upgrade: its saved level's accessors and its two widgets.
@@ -59,6 +73,7 @@ class StartUI : public engine::Component {
     void (*set)(int);
     const engine::Ref<engine::Text>& level;
     const engine::Ref<engine::Text>& price;
+    const engine::Ref<engine::GameObject>& mark;
   };
   Upgrade CoinUpgrade() const;
   Upgrade BalanceUpgrade() const;

@@ -32,10 +32,13 @@
 #include "ui/start_ui.h"
 #include "ui/store_anim_ctrl.h"
 #include "ui/ui_mgr.h"
+#include "ui/util.h"
 
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace brick {
@@ -51,6 +54,13 @@ void PlayClick() {
 template <class T>
 void SetShown(const engine::Ref<T>& widget, bool shown) {
   if (T* w = widget.get()) w->gameObject().SetActive(shown);
+}
+
+// Shows `cover` with `reason` written on it, or hides it when there is no reason.
+void ShowUnusable(const engine::Ref<engine::GameObject>& cover,
+                  const engine::Ref<engine::Text>& text, const std::string& reason) {
+  if (engine::GameObject* c = cover.get()) c->SetActive(!reason.empty());
+  if (engine::Text* t = text.get()) t->text = reason;
 }
 
 // The component of the open screen `name`; null (logged) when the screen is not open.
@@ -134,6 +144,20 @@ void StoreUI::Start() {
   ShowPageButtons();
 }
 
+void StoreUI::LateUpdate() {
+  ShowPageMarks();
+}
+
+void StoreUI::ShowPageMarks() {
+  const engine::ScrollView* list = CurrentPage().scrollRect.get();
+  if (!list || pageMarks.empty()) return;
+  const float last = static_cast<float>(pageMarks.size() - 1);
+  const auto lit = static_cast<size_t>(std::lround(list->normalizedPosition().x * last));
+  for (size_t i = 0; i < pageMarks.size(); ++i)
+    if (engine::Image* mark = pageMarks[i].get())
+      mark->color[3] = i == lit ? kPageMarkLit : kPageMarkUnlit;
+}
+
 StoreUI::Page StoreUI::SkinPage() const {
   return {Kind::Skin, skinChooses, skinShades, skinItems, skinScrollRect};
 }
@@ -204,6 +228,82 @@ void StoreUI::ShowMark(const Page& page, int id) {
 void StoreUI::ShowPrice(Kind kind) {
   if (engine::Text* price = drawCoinTxt.get())
     price->text = IntText(Global::DrawCoinTake(OwnCount(kind)));
+  ShowDrawButtons(kind);
+}
+
+StoreUI::Page StoreUI::PageOf(Kind kind) const {
+  return kind == Kind::Skin ? SkinPage() : BrickPage();
+}
+
+void StoreUI::ShowDrawButtons(Kind kind) {
+  // The buttons still take presses (a press that wins nothing is logged), they only say why.
+  const bool nothingLeft = DrawCandidates(PageOf(kind)).empty();
+  const int price = Global::DrawCoinTake(OwnCount(kind));
+  std::string coinReason;
+  if (nothingLeft)
+    coinReason = kAllOwned;
+  else if (PlayerSaver::GetCoin() < price)
+    coinReason = "LUCKY DRAW\nneeds " + Util::ShortNum(price) + " coins";
+  ShowUnusable(drawUnusable, drawReason, coinReason);
+  ShowUnusable(adDrawUnusable, adDrawReason, nothingLeft ? kAllOwned : "");
+}
+
+std::vector<int> StoreUI::RevealRun(const std::vector<int>& candidates, int prize, int hops) {
+  auto at = std::find(candidates.begin(), candidates.end(), prize);
+  if (at == candidates.end() || candidates.size() < 2 || hops < 2) return {prize};
+  const int count = static_cast<int>(candidates.size());
+  const int last = static_cast<int>(at - candidates.begin());
+  std::vector<int> run;
+  for (int back = hops - 1; back >= 0; --back)
+    run.push_back(candidates[static_cast<size_t>(((last - back) % count + count) % count)]);
+  return run;
+}
+
+float StoreUI::RevealStepSeconds(int step, int count) {
+  if (count < 2) return kRevealLastStep;
+  float t = std::clamp(static_cast<float>(step) / static_cast<float>(count - 1), 0.0f, 1.0f);
+  return kRevealFirstStep + (kRevealLastStep - kRevealFirstStep) * (t * t);
+}
+
+void StoreUI::PlayReveal(const Page& page, const std::vector<int>& candidates, int prize) {
+  engine::GameObject* card = reveal.get();
+  if (!card) return;
+  engine::TweenManager& tweens = scene().tweens();
+  tweens.KillTweensOf(card);
+  card->SetActive(true);
+  _revealLanded = false;
+  if (engine::Text* label = revealLabel.get()) label->text.clear();
+  const std::vector<int> run = RevealRun(candidates, prize, kRevealHops);
+  const int count = static_cast<int>(run.size());
+  const Kind kind = page.kind;
+  engine::TweenSequence steps = tweens.Sequence(card);
+  for (int i = 0; i < count; ++i) {
+    const int id = run[static_cast<size_t>(i)];
+    steps.AppendCallback([this, kind, id] { ShowRevealItem(PageOf(kind), id); })
+        .AppendInterval(RevealStepSeconds(i, count));
+  }
+  steps.AppendCallback([this] { RevealLanded(); })
+      .AppendInterval(kRevealRestSeconds)
+      .AppendCallback([this] { HideReveal(); });
+}
+
+void StoreUI::ShowRevealItem(const Page& page, int id) {
+  _revealShowing = id;
+  const engine::RectTransform* item =
+      id >= 0 && static_cast<size_t>(id) < page.items.size() ? page.items[id].get() : nullptr;
+  const engine::GameObject* picture = item ? item->gameObject().FindChild("Picture") : nullptr;
+  const engine::Image* source = picture ? picture->GetComponent<engine::Image>() : nullptr;
+  if (engine::Image* shown = revealPicture.get(); shown && source) shown->sprite = source->sprite;
+}
+
+void StoreUI::RevealLanded() {
+  _revealLanded = true;
+  if (engine::Text* label = revealLabel.get()) label->text = kRevealWon;
+}
+
+void StoreUI::HideReveal() {
+  _revealShowing = -1;
+  if (engine::GameObject* card = reveal.get()) card->SetActive(false);
 }
 
 void StoreUI::OnPageCheck(int btnIndex) {
@@ -357,6 +457,7 @@ void StoreUI::StartDraw(bool /*takeCoin*/) {
   ShowChoose(page);
   CenterOnItem(page, prize);
   ShowPrice(page.kind);
+  PlayReveal(page, candidates, prize);
 }
 
 void StoreUI::OnAdClick() {
@@ -397,6 +498,14 @@ void StoreUI::AdRewardStep() {
 ENGINE_REGISTER_COMPONENT(brick::StoreUI, "StoreUI", [](engine::FieldSet<brick::StoreUI>& f) {
   using brick::StoreUI;
   f.Field("animCtrl", &StoreUI::animCtrl);
+  f.Field("pageMarks", &StoreUI::pageMarks);
+  f.Field("drawUnusable", &StoreUI::drawUnusable);
+  f.Field("drawReason", &StoreUI::drawReason);
+  f.Field("adDrawUnusable", &StoreUI::adDrawUnusable);
+  f.Field("adDrawReason", &StoreUI::adDrawReason);
+  f.Field("reveal", &StoreUI::reveal);
+  f.Field("revealPicture", &StoreUI::revealPicture);
+  f.Field("revealLabel", &StoreUI::revealLabel);
   f.Field("pageCheckBtns", &StoreUI::pageCheckBtns);
   f.Field("pageUnCheckBtns", &StoreUI::pageUnCheckBtns);
   f.Field("skinScrollRect", &StoreUI::skinScrollRect);

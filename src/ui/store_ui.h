@@ -70,11 +70,38 @@ class StoreUI : public engine::Component, public IAdResultListener {
   std::vector<engine::Ref<engine::Image>> brickChooses;
   std::vector<engine::Ref<engine::Image>> brickShades;
   std::vector<engine::Ref<engine::RectTransform>> brickItems;
+  // Over each draw button: shown, with the reason, while a press would win nothing.
+  engine::Ref<engine::GameObject> drawUnusable;
+  engine::Ref<engine::Text> drawReason;
+  engine::Ref<engine::GameObject> adDrawUnusable;
+  engine::Ref<engine::Text> adDrawReason;
+  // One mark per stretch of the list a window shows; the one in view is lit (see ShowPageMarks).
+  std::vector<engine::Ref<engine::Image>> pageMarks;
+  // The draw's reveal: a card that runs over the items that could be won and lands on the prize.
+  engine::Ref<engine::GameObject> reveal;
+  engine::Ref<engine::Image> revealPicture;
+  engine::Ref<engine::Text> revealLabel;
+
+  // Alpha of a page mark that is lit and of one that is not.
+  static constexpr float kPageMarkLit = 1.0f;
+  static constexpr float kPageMarkUnlit = 0.35f;
+
+  // Items the reveal passes over before it lands on the prize, and how long it rests on each
+  // (the first and the last step; the steps slow down between them), then on the prize.
+  static constexpr int kRevealHops = 14;
+  static constexpr float kRevealFirstStep = 0.05f;
+  static constexpr float kRevealLastStep = 0.3f;
+  static constexpr float kRevealRestSeconds = 1.2f;
+  // What the reveal card says when it lands, and why a draw button cannot be used.
+  static constexpr const char* kRevealWon = "NEW!";
+  static constexpr const char* kAllOwned = "ALL OWNED";
 
   // Binds the close and draw buttons by handler name.
   void Awake() override;
   // Wires the tabs and item buttons, then shows page 0.
   void Start() override;
+  // Keeps the page marks on the part of the list in view, however it moved.
+  void LateUpdate() override;
 
   // Shows the current page's tab as checked and the others as unchecked, shows its list only,
   // refreshes its marks, shades and price, and centres the list on the item in use.
@@ -112,6 +139,16 @@ class StoreUI : public engine::Component, public IAdResultListener {
   // The advertisement draw: asks for a rewarded advertisement of placement RewardDraw.
   void OnAdClick();
 
+  // The items the reveal shows in turn: `hops` of `candidates` (ascending ids that could be
+  // won), running forward and round, the last one being `prize`; just the prize when it is the
+  // only candidate or not among them.
+  static std::vector<int> RevealRun(const std::vector<int>& candidates, int prize, int hops);
+  // Seconds the reveal rests on step `step` of `count`, from kRevealFirstStep to kRevealLastStep.
+  static float RevealStepSeconds(int step, int count);
+  // The item the reveal card shows now, -1 when it is hidden; and whether it has landed.
+  int revealShowing() const { return _revealShowing; }
+  bool revealLanded() const { return _revealLanded; }
+
   // IAdResultListener: only the reward and the close that follows it matter.
   void OnAdShow() override;
   void OnAdCompleted() override;
@@ -140,6 +177,16 @@ class StoreUI : public engine::Component, public IAdResultListener {
   void ShowChoose(const Page& page);
   void ShowMark(const Page& page, int id);
   void ShowPrice(Kind kind);
+  // Shows over each draw button whether, and why, a press would win nothing.
+  void ShowDrawButtons(Kind kind);
+  Page PageOf(Kind kind) const;
+  // Runs the reveal card over `candidates` to `prize`, replacing a reveal still running.
+  void PlayReveal(const Page& page, const std::vector<int>& candidates, int prize);
+  void ShowRevealItem(const Page& page, int id);
+  // The reveal has reached the prize: the label says so (the reveal's sound belongs here).
+  void RevealLanded();
+  void HideReveal();
+  void ShowPageMarks();
   void CenterOnItem(const Page& page, int id);
   void OnItemClick(const Page& page, int btnIndex);
   // The ids of the page not owned yet, ascending.
@@ -149,6 +196,8 @@ class StoreUI : public engine::Component, public IAdResultListener {
 
   int _pageCheck = 0;  // 0 = skins, any other value = brick styles
   bool _adShowCompleted = false;
+  int _revealShowing = -1;
+  bool _revealLanded = false;
 };
 
 }  // namespace brick

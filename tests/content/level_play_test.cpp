@@ -5,6 +5,7 @@
 // end on the top layer, so a level the tool passed on paper is also won in the game.
 #include "content/content_files.h"
 #include "data/global.h"
+#include "data/player_saver.h"
 #include "game/game_mgr.h"
 #include "game/level_config.h"
 #include "platform/log/log.h"
@@ -13,6 +14,7 @@
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 #include "player/player.h"
+#include "ui/run_guide.h"
 #include "ui/ui_mgr.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +205,9 @@ TEST_P(LevelPlay, HoldingOverEachObstacleWinsOnTheTopLayer) {
   mgr->testLevel = true;
   mgr->testLevelPfb = engine::Resources::LoadTemplate("Level/" + std::to_string(number));
   ASSERT_NE(mgr->testLevelPfb, nullptr);
+  // The script holds by the runner's place, which stands still while the first-run guide waits
+  // for a press: it plays as someone who has already learnt to hold.
+  GameSaveData::PlayerSaver::SetGuideSeen({RunGuide::kHoldLesson});
   mgr->CreateGame();
   const float dt = 1.0f / 60.0f;
   scene.Step(dt);

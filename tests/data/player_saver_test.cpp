@@ -131,6 +131,15 @@ TEST_F(PlayerSaverTest, AHugeBrokenListLogsAFewShortLines) {
   EXPECT_LT(logged, 1000u);
 }
 
+TEST_F(PlayerSaverTest, GuideLessonsAreSavedAsNamesJoinedAndReadBackInOrder) {
+  EXPECT_TRUE(PlayerSaver::GetGuideSeen().empty());
+  PlayerSaver::SetGuideSeen({"hold", "saw"});
+  EXPECT_EQ(store().GetString("GuideSeen", ""), "hold|saw");
+  EXPECT_EQ(PlayerSaver::GetGuideSeen(), (std::vector<std::string>{"hold", "saw"}));
+  store().SetString("GuideSeen", "|laser||trap|");
+  EXPECT_EQ(PlayerSaver::GetGuideSeen(), (std::vector<std::string>{"laser", "trap"}));
+}
+
 TEST_F(SettingSaverTest, FlagsAreStoredAsOneOrZeroAndAnyPositiveValueIsOn) {
   SettingSaver::SetAudioOpen(false);
   EXPECT_EQ(store().GetInt("SettingAudio", -9), 0);

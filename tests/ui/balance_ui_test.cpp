@@ -4,13 +4,16 @@
 #include "game/game_mgr.h"
 #include "platform/log/log.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "player/player.h"
+#include "ui/confetti.h"
 #include "ui/game_ui.h"
 #include "ui/screen_world.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -281,6 +284,101 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawCase{"Point46", ScriptedRandom::WordNear(0.46f, false), false},
                       DrawCase{"One", 0xFFFFFFFFu, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The panel's entrance, as the player sees it frame by frame.
+class BalanceUIEntranceTest : public BalanceUITest {
+ protected:
+  // Ends the run as the runner does, without running the frame the screen starts in.
+  void PushResult(bool won, int score) {
+    ASSERT_TRUE(world_.Click("StartUI", "OnTapStartClick"));
+    world_.Frame();
+    GameMgr& g = world_.game();
+    g.isOver = true;
+    g.isWin = won;
+    g.runFlower = won ? kTopLayer : 0;
+    g.player->score = score;
+    if (won) g.player->SaveWin(g);
+    ASSERT_TRUE(UIMgr::Instance().Push("BalanceUI"));
+  }
+  float PanelScale() { return Result().panel->transform().localScale().x; }
+  float DimAlpha() { return Result().dim->color[3]; }
+  // Frames until the panel shows at all; checks that what it shows then is this run's.
+  float SecondsUntilThePanelShows() {
+    float seconds = 0.0f;
+    while (PanelScale() <= 0.0f && seconds < 5.0f) {
+      EXPECT_EQ(DimAlpha(), 0.0f);
+      world_.Frame();
+      seconds += ScreenWorld::kFrame;
+    }
+    return seconds;
+  }
+};
+
+TEST_F(BalanceUIEntranceTest, AfterAWinThePanelWaitsForTheChestThenEntersAndCountsThePayoutIn) {
+  PushResult(true, 12);
+  EXPECT_EQ(PanelScale(), 0.0f) << "the frame of the push would show the template's placeholders";
+  EXPECT_EQ(DimAlpha(), 0.0f);
+  const float waited = SecondsUntilThePanelShows();
+  EXPECT_GE(waited, Result().winEntranceDelay - 0.001f);
+  EXPECT_LE(waited, Result().winEntranceDelay + 2 * ScreenWorld::kFrame);
+  EXPECT_EQ(Text("Panel/Title"), "VICTORY");
+  EXPECT_EQ(Text("Panel/Scores/Total"), "1012");
+  EXPECT_EQ(Text("Panel/Scores/Level"), "12");
+  EXPECT_GT(Result().confetti->falling(), 0u);
+
+  world_.Frames(static_cast<int>(Result().entranceSeconds / ScreenWorld::kFrame) + 1);
+  ASSERT_TRUE(Result().entered());
+  EXPECT_FLOAT_EQ(PanelScale(), 1.0f);
+  EXPECT_GT(DimAlpha(), 0.0f);
+  // The count runs up from below the payout to exactly it; the coins were banked long before.
+  std::vector<int> counted;
+  for (float t = 0.0f; t < Result().countUpSeconds + 0.1f; t += ScreenWorld::kFrame) {
+    counted.push_back(std::stoi(Text("Panel/Reward/Amount")));
+    EXPECT_EQ(PlayerSaver::GetCoin(), 120);
+    world_.Frame();
+  }
+  counted.push_back(std::stoi(Text("Panel/Reward/Amount")));
+  EXPECT_LT(counted.front(), 50);
+  EXPECT_TRUE(std::is_sorted(counted.begin(), counted.end()));
+  EXPECT_EQ(counted.back(), 100);
+  EXPECT_EQ(HudCoins(), "120");
+}
+
+TEST_F(BalanceUIEntranceTest, TheConfettiFallsInFrontOfThePanelAndEnds) {
+  PushResult(true, 0);
+  SecondsUntilThePanelShows();
+  engine::GameObject& screen = Result().gameObject();
+  auto order = [&](const char* name) {
+    const auto& children = screen.children();
+    for (size_t i = 0; i < children.size(); ++i)
+      if (children[i]->name() == name) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_GT(order("Confetti"), order("Panel")) << "drawn after the panel, so in front of it";
+  world_.Frames(static_cast<int>(Result().confetti->seconds / ScreenWorld::kFrame) + 2);
+  EXPECT_EQ(Result().confetti->falling(), 0u);
+}
+
+TEST_F(BalanceUIEntranceTest, AfterALossThePanelEntersSoonerWithNoConfettiAndNoCount) {
+  PushResult(false, 3);
+  const float waited = SecondsUntilThePanelShows();
+  EXPECT_GE(waited, Result().lossEntranceDelay - 0.001f);
+  EXPECT_LT(waited, Result().winEntranceDelay);
+  EXPECT_EQ(Text("Panel/Title"), "FAIL");
+  world_.Frames(100);
+  EXPECT_EQ(Result().confetti->falling(), 0u);
+  EXPECT_TRUE(Result().entered());
+}
+
+TEST_F(BalanceUIEntranceTest, ATrebledPayoutDuringTheCountKeepsItsTotal) {
+  PushResult(true, 0);
+  SecondsUntilThePanelShows();
+  world_.Frames(static_cast<int>(Result().entranceSeconds / ScreenWorld::kFrame) + 3);
+  ASSERT_TRUE(Result().entered());
+  WatchTrebleAd();
+  world_.Frames(static_cast<int>(Result().countUpSeconds / ScreenWorld::kFrame) + 2);
+  EXPECT_EQ(Text("Panel/Reward/Amount"), "400");
+}
 
 TEST(ScriptedRandomTest, WordsLandEitherSideOf045) {
   ScriptedRandom random(

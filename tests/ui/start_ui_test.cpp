@@ -24,6 +24,8 @@ using GameSaveData::PlayerSaver;
 using testing::ScreenWorld;
 using Lines = std::vector<std::string>;
 
+constexpr int kAll = 23;  // every item beyond the default
+
 class StartUITest : public ::testing::Test {
  protected:
   StartUI& Start() { return *world_.Screen<StartUI>("StartUI"); }
@@ -60,6 +62,61 @@ TEST_F(StartUITest, SettingsAndStoreOpenOverTheStartScreen) {
     world_.Silence();
   }
   EXPECT_EQ(world_.OpenScreens(), (Lines{"GameUI", "StartUI", "SettingUI", "StoreUI"}));
+}
+
+TEST_F(StartUITest, MarksShowWhatTheCoinsBuyAndChangeNothing) {
+  world_.Start();
+  Global& owned = Global::Instance();
+  auto shown = [](const engine::Ref<engine::GameObject>& mark) { return mark->activeSelf(); };
+  struct Case {
+    const char* name;
+    int coins;
+    int coinLevel;
+    int extraSkins;  // owned beyond the default; 23 owns them all
+    bool coinMark, balanceMark, storeMark;
+  };
+  const int upgrade1 = LevelUpTakeCoin(1);
+  const int upgrade3 = LevelUpTakeCoin(3);
+  ASSERT_LT(upgrade1, 300) << "the cases assume an upgrade is cheaper than a draw";
+  const Case cases[] = {
+      {"nothing affordable", upgrade1 - 1, 1, 0, false, false, false},
+      {"both upgrades", upgrade1, 1, 0, true, true, false},
+      {"a dearer coin level", upgrade1, 3, 0, upgrade1 >= upgrade3, true, false},
+      {"a draw too", 300, 1, 0, true, true, true},
+      {"every skin owned, bricks still to win", 300, 1, 23, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int id = 1; id <= c.extraSkins; ++id) owned.BuySkin(id);
+    PlayerSaver::SetCoin(c.coins);
+    PlayerSaver::SetCoinLevel(c.coinLevel);
+    world_.Frame();
+    EXPECT_EQ(shown(Start().coinLevelMark), c.coinMark);
+    EXPECT_EQ(shown(Start().balanceLevelMark), c.balanceMark);
+    EXPECT_EQ(shown(Start().storeMark), c.storeMark);
+    EXPECT_EQ(PlayerSaver::GetCoin(), c.coins);
+  }
+  // Every item of both kinds owned: no draw to offer, whatever the coins.
+  for (int id = 1; id <= kAll; ++id) owned.BuyBrick(id);
+  PlayerSaver::SetCoin(100000);
+  world_.Frame();
+  EXPECT_FALSE(shown(Start().storeMark));
+}
+
+TEST_F(StartUITest, TheStoreHidesTheButtonsBelowItAndTheyComeBackWhenItCloses) {
+  world_.Start();
+  ASSERT_FALSE(Start().hiddenUnderStore.empty());
+  ASSERT_TRUE(world_.Click("StartUI", "OnStoreClick"));
+  world_.Frame();
+  for (const auto& node : Start().hiddenUnderStore)
+    EXPECT_FALSE(node->activeSelf()) << node->name();
+  UIMgr::Instance().Pop();
+  world_.Frame();
+  for (const auto& node : Start().hiddenUnderStore) EXPECT_TRUE(node->activeSelf()) << node->name();
+  // The settings screen leaves them as they are.
+  ASSERT_TRUE(world_.Click("StartUI", "OnSettingClick"));
+  world_.Frame();
+  for (const auto& node : Start().hiddenUnderStore) EXPECT_TRUE(node->activeSelf()) << node->name();
 }
 
 struct UpgradeCase {
@@ -149,8 +206,6 @@ TEST_P(StartUITipTest, TheHintShowsWhenADrawIsAffordableAndSomethingIsLeftToDraw
   Start().ShowTip();
   EXPECT_EQ(tip.activeSelf(), GetParam().shown);
 }
-
-constexpr int kAll = 23;  // every item beyond the default
 
 INSTANTIATE_TEST_SUITE_P(Hints, StartUITipTest,
                          ::testing::Values(TipCase{"FreshSaveWithTheDrawPrice", 0, 0, 300, true},

@@ -663,5 +663,143 @@ TEST_F(StoreUITest, EverySecondCoinDrawSendsItsLuckyEvent) {
   EXPECT_EQ(owned().OwnSkinCount(), 4);
 }
 
+TEST_F(StoreUITest, CentredOnAnyItemTheListShowsOnlyWholeCards) {
+  OwnAllBut(-1);
+  StoreUI& store = world_.OpenStore();
+  engine::ScrollView& list = *store.skinScrollRect;
+  for (int id : {0, 1, 4, 11, 12, 17, 22, 23}) {
+    SCOPED_TRACE(id);
+    store.OnSkinClick(id);
+    store.CenterItem(&list, store.skinItems[static_cast<size_t>(id)].get());
+    world_.Frames(kSecond + 2);
+    const engine::Rect window = list.viewRect()->WorldRect();
+    for (const auto& item : store.skinItems) {
+      const engine::Rect card = item->WorldRect();
+      bool overlaps = card.max().x > window.min().x + 0.5f && card.min().x < window.max().x - 0.5f;
+      if (!overlaps) continue;
+      EXPECT_GE(card.min().x, window.min().x - 0.5f) << item->gameObject().name() << " is cut";
+      EXPECT_LE(card.max().x, window.max().x + 0.5f) << item->gameObject().name() << " is cut";
+    }
+  }
+}
+
+TEST_F(StoreUITest, PageMarksFollowThePartOfTheListInView) {
+  StoreUI& store = world_.OpenStore();
+  ASSERT_EQ(store.pageMarks.size(), 4u);
+  auto lit = [&] {
+    std::vector<int> ids;
+    for (size_t i = 0; i < store.pageMarks.size(); ++i)
+      if (store.pageMarks[i]->color[3] == StoreUI::kPageMarkLit) ids.push_back(static_cast<int>(i));
+    return ids;
+  };
+  world_.Frame();
+  EXPECT_EQ(lit(), std::vector<int>{0});
+  for (auto [x, mark] : {std::pair{1.0f, 3}, {0.34f, 1}, {0.5f, 2}, {0.0f, 0}}) {
+    store.skinScrollRect->SetNormalizedPosition({x, 0.0f});
+    world_.Frame();
+    EXPECT_EQ(lit(), std::vector<int>{mark}) << x;
+  }
+  // The brick page has its own list and position.
+  store.skinScrollRect->SetNormalizedPosition({1.0f, 0.0f});
+  store.OnPageUnCheck(1);
+  store.brickScrollRect->SetNormalizedPosition({0.0f, 0.0f});
+  world_.Frame();
+  EXPECT_EQ(lit(), std::vector<int>{0});
+}
+
+TEST(StoreReveal, TheRunEndsOnThePrizeAndPassesOnlyOverCandidates) {
+  struct Case {
+    std::vector<int> candidates;
+    int prize;
+    int hops;
+    std::vector<int> run;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4}, 3, 6, {2, 3, 4, 1, 2, 3}},  // forward and round to the prize
+      {{1, 2, 3, 4}, 1, 3, {3, 4, 1}},
+      {{5, 9}, 9, 4, {5, 9, 5, 9}},
+      {{7}, 7, 14, {7}},       // the only candidate needs no run
+      {{1, 2, 3}, 8, 5, {8}},  // a prize that was no candidate is shown as it is
+      {{1, 2, 3}, 2, 1, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.candidates) + " prize " + std::to_string(c.prize));
+    EXPECT_EQ(StoreUI::RevealRun(c.candidates, c.prize, c.hops), c.run);
+  }
+  // The steps slow down from the first to the last.
+  EXPECT_FLOAT_EQ(StoreUI::RevealStepSeconds(0, 14), StoreUI::kRevealFirstStep);
+  EXPECT_FLOAT_EQ(StoreUI::RevealStepSeconds(13, 14), StoreUI::kRevealLastStep);
+  EXPECT_LT(StoreUI::RevealStepSeconds(6, 14), StoreUI::RevealStepSeconds(7, 14));
+}
+
+TEST_F(StoreUITest, TheRevealRunsOverTheCandidatesAndLandsOnTheSavedPrize) {
+  OwnSkins({2, 5});
+  PlayerSaver::SetCoin(5000);
+  StoreUI& store = world_.OpenStore();
+  EXPECT_FALSE(store.reveal->activeSelf());
+  world_.ScriptDraws({10});  // candidate 10 of 1, 3, 4, 6, 7, ...: skin 13
+
+  world_.Click("OnDrawClick");
+  const int prize = PlayerSaver::GetCurSkin();
+  ASSERT_TRUE(owned().IsOwnSkin(prize));
+  EXPECT_EQ(prize, 13);
+  EXPECT_TRUE(store.reveal->activeSelf());
+
+  std::vector<int> shown;
+  for (int frame = 0; frame < 10 * kSecond && store.reveal->activeSelf(); ++frame) {
+    world_.Frame();
+    int now = store.revealShowing();
+    if (now >= 0 && (shown.empty() || shown.back() != now)) shown.push_back(now);
+    EXPECT_TRUE(!store.revealLanded() || now == prize || now < 0) << "landed on " << now;
+  }
+  ASSERT_GT(shown.size(), 3u) << "no run over the candidates";
+  EXPECT_EQ(shown.back(), prize);
+  for (int id : shown) EXPECT_TRUE(id == prize || !owned().IsOwnSkin(id)) << id;
+  EXPECT_FALSE(store.reveal->activeSelf()) << "the card goes once it has rested on the prize";
+  EXPECT_EQ(PlayerSaver::GetCurSkin(), prize) << "the reveal changes nothing saved";
+  EXPECT_EQ(owned().OwnSkinCount(), 4);
+}
+
+TEST_F(StoreUITest, TheRevealCardShowsThePrizesPictureWhenItLands) {
+  PlayerSaver::SetCoin(300);
+  StoreUI& store = world_.OpenStore();
+  world_.ScriptDraws({4});  // skin 5
+  world_.Click("OnDrawClick");
+  while (!store.revealLanded()) world_.Frame();
+  const engine::Image* prizePicture =
+      store.skinItems[5]->gameObject().FindChild("Picture")->GetComponent<engine::Image>();
+  EXPECT_EQ(store.revealPicture->sprite, prizePicture->sprite);
+  EXPECT_EQ(store.revealLabel->text, StoreUI::kRevealWon);
+}
+
+TEST_F(StoreUITest, ADrawButtonThatWouldWinNothingSaysWhyAndItsPressChangesNothing) {
+  PlayerSaver::SetCoin(299);
+  StoreUI& store = world_.OpenStore();
+  EXPECT_TRUE(store.drawUnusable->activeSelf());
+  EXPECT_EQ(store.drawReason->text, "LUCKY DRAW\nneeds 300 coins");
+  EXPECT_FALSE(store.adDrawUnusable->activeSelf()) << "an advertisement can still win a skin";
+
+  world_.Click("OnDrawClick");
+  world_.Frames(kSecond);
+  EXPECT_EQ(PlayerSaver::GetCoin(), 299);
+  EXPECT_EQ(owned().OwnSkinCount(), 1);
+  EXPECT_EQ(PlayerSaver::GetCurSkin(), 0);
+  EXPECT_EQ(PlayerSaver::GetCoinBuy(), 0);
+  EXPECT_FALSE(store.reveal->activeSelf());
+  EXPECT_TRUE(store.drawUnusable->activeSelf());
+
+  // The brick page has its own price and its own stock: all owned, both buttons say so.
+  for (int id = 1; id < kItems; ++id) owned().BuyBrick(id);
+  PlayerSaver::SetCoin(10000);
+  store.OnPageUnCheck(1);
+  EXPECT_EQ(store.drawReason->text, StoreUI::kAllOwned);
+  EXPECT_TRUE(store.adDrawUnusable->activeSelf());
+  EXPECT_EQ(store.adDrawReason->text, StoreUI::kAllOwned);
+  // Back on the skin page, 10000 coins buy a draw.
+  store.OnPageUnCheck(0);
+  EXPECT_FALSE(store.drawUnusable->activeSelf());
+  EXPECT_FALSE(store.adDrawUnusable->activeSelf());
+}
+
 }  // namespace
 }  // namespace brick

@@ -243,10 +243,16 @@ def _coin():
     ], children=[visual("Shape", MESH + "coin", MAT + "coin")])
 
 
+def _guide(kind, text):
+    """The prompt the first-run guide shows the first time a hazard of this kind comes into view."""
+    return comp("GuidePrompt", lesson=kind, text=text)
+
+
 def _spike_bar():
     height, depth = SPIKE_BAR
     return node("SpikeBar", tag="Forbid", components=renderer(MESH + "spike_bar", MAT + "hazard") + [
-        box_collider((2.4, height, depth), (0, height / 2, 0))])
+        box_collider((2.4, height, depth), (0, height / 2, 0)),
+        _guide("spikes", "SPIKES!\nHold to climb over them, or lose bricks")])
 
 
 def _saw():
@@ -254,6 +260,7 @@ def _saw():
     return node("Saw", tag="Forbid", components=[
         box_collider((1.9, height, depth), (0, height / 2, 0)),
         comp("Animator", controller=ANIM + "saw"),
+        _guide("saw", "SAW!\nHold to climb over the blade"),
     ], children=[
         visual("Housing", MESH + "saw_housing", MAT + "hazard"),
         visual("Blade", MESH + "saw_blade", MAT + "hazard", position=(0, height - 1.0, 0)),
@@ -264,7 +271,8 @@ def _laser_gate():
     height, depth = LASER_GATE
     beam_y = height - 0.27
     return node("LaserGate", tag="Forbid", components=[
-        box_collider((ROAD_WIDTH, 0.54, depth), (0, beam_y, 0), trigger=True)], children=[
+        box_collider((ROAD_WIDTH, 0.54, depth), (0, beam_y, 0), trigger=True),
+        _guide("laser", "LASER!\nClimb above the beam")], children=[
         visual("Posts", MESH + "laser_posts", MAT + "hazard"),
         visual("Beam", MESH + "laser_beam", MAT + "laser", position=(0, beam_y, 0), shadows=False),
         visual("Glow", MESH + "laser_glow", MAT + "laser_glow", position=(0, beam_y, 0),
@@ -275,10 +283,12 @@ def _laser_gate():
 def _platform(name, no_hurt, body, top):
     """A slab whose own collider is hit from below; its top surface is the second collider."""
     half = PLATFORM_THICKNESS / 2
+    # Only the platform that hurts needs an introduction.
+    guide = [] if no_hurt else [_guide("trap", "TRAP!\nBreaking it from below costs bricks: land on top")]
     return node(name, tag="Road", components=[
         comp("Platform", normalCollider="Surface", upDis=0.45, noHurt=no_hurt),
         box_collider((ROAD_WIDTH, PLATFORM_THICKNESS, PLATFORM_LENGTH)),
-    ], children=[
+    ] + guide, children=[
         visual("Slab", MESH + "platform_slab", MAT + body),
         visual("Top", MESH + "platform_top", MAT + top, position=(0, half, 0), shadows=False),
         node("Surface", position=(0, half + 0.02, 0), tag="Road", components=[

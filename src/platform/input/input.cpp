@@ -14,6 +14,8 @@ void Input::BeginFrame() {
   released_ = !rawHeld_ && held_;
   held_ = rawHeld_;
   position_ = rawPosition_;
+  wheel_ = rawWheel_;
+  rawWheel_ = 0.0f;
 }
 
 }  // namespace engine

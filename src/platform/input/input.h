@@ -25,6 +25,12 @@ class Input {
   // Pointer position this frame, in screen pixels.
   glm::vec2 position() const { return position_; }
 
+  // Mouse wheel notches since the last sample, added up (positive: turned up, away from the
+  // user, or a horizontal wheel turned left). Reported by the front end at any time.
+  void AddWheel(float notches) { rawWheel_ += notches; }
+  // Wheel notches during this frame; 0 on devices without a wheel.
+  float wheel() const { return wheel_; }
+
   // Takes the raw state as this frame's. Called by the frame loop only.
   void BeginFrame();
 
@@ -36,6 +42,8 @@ class Input {
   bool pressed_ = false;
   bool released_ = false;
   glm::vec2 position_{0.0f, 0.0f};
+  float rawWheel_ = 0.0f;
+  float wheel_ = 0.0f;
 };
 
 }  // namespace engine

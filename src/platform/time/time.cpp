@@ -6,7 +6,8 @@ namespace engine {
 
 void Time::BeginFrame(float dt) {
   if (!(dt > 0.0f)) dt = 0.0f;  // also catches NaN
-  deltaTime_ = std::min(dt, kMaxDeltaTime);
+  unscaledDeltaTime_ = std::min(dt, kMaxDeltaTime);
+  deltaTime_ = unscaledDeltaTime_ * timeScale_;
   time_ += deltaTime_;
 }
 

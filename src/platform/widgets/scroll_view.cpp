@@ -115,7 +115,24 @@ void ScrollView::EndDrag() {
   if (!inertia) StopMovement();
 }
 
+void ScrollView::ScrollByWheel() {
+  const Input& input = scene().input();
+  const float notches = input.wheel();
+  RectTransform* w = viewRect();
+  if (notches == 0.0f || dragging_ || !w || !w->ContainsScreenPoint(input.position())) return;
+  Rect c, win;
+  if (!Bounds(c, win)) return;
+  glm::vec2 move(0.0f);
+  if (vertical)
+    move.y = -notches * kWheelStep;
+  else if (horizontal)
+    move.x = notches * kWheelStep;
+  StopMovement();
+  MoveContent(AllowedMove(move, c, win));
+}
+
 void ScrollView::LateUpdate() {
+  ScrollByWheel();
   float dt = scene().time().deltaTime();
   if (dragging_ || dt <= 0.0f || velocity_ == glm::vec2(0.0f)) return;
   Rect c, w;

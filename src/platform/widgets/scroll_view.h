@@ -10,6 +10,9 @@
 // x 0 shows the content's left end and 1 its right end; y 0 its bottom and 1 its top. Code
 // (a centring tween through the getter and setter) may set it at any time; that stops a glide.
 //
+// The mouse wheel over the window scrolls it by kWheelStep per notch, up showing the top (or,
+// on a list that scrolls only sideways, the left end), clamped like a drag; it stops a glide.
+//
 // Units: viewport-local units (reference pixels under a canvas), seconds.
 #pragma once
 
@@ -37,9 +40,12 @@ class ScrollView : public Component {
   // end). A glide ends when it falls below one unit per second.
   float decelerationRate = 0.135f;
 
+  // Viewport units the content moves per wheel notch.
+  static constexpr float kWheelStep = 160.0f;
+
   // Adds a RectTransform to the object if it has none.
   void Awake() override;
-  // Advances the glide after a release.
+  // Applies the wheel, then advances the glide after a release.
   void LateUpdate() override;
 
   // The window rect: the viewport, or this object's rect.
@@ -74,6 +80,7 @@ class ScrollView : public Component {
   // Moves the content by a vector given in window space.
   void MoveContent(glm::vec2 move);
   glm::vec2 WindowPoint(glm::vec2 screenPoint) const;
+  void ScrollByWheel();
 
   glm::vec2 velocity_{0.0f, 0.0f};
   bool dragging_ = false;

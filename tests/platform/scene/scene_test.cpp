@@ -1,5 +1,7 @@
 #include "platform/scene/scene.h"
 
+#include "platform/physics/physics_world.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -275,6 +277,22 @@ TEST(Scene, FrameTimeIsClamped) {
   scene.Step(-1.0f);
   EXPECT_FLOAT_EQ(scene.time().deltaTime(), 0.0f);
   EXPECT_EQ(scene.time().frameCount(), 2u);
+}
+
+TEST(Scene, ATimeScaleOfZeroStopsSceneTimeButNotTheUnscaledFrameTime) {
+  Scene scene;
+  scene.time().SetTimeScale(0.0f);
+  scene.Step(0.1f);
+  EXPECT_EQ(scene.time().deltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(scene.time().unscaledDeltaTime(), 0.1f);
+  EXPECT_EQ(scene.time().time(), 0.0);
+  EXPECT_EQ(scene.physics().stepCount(), 0u);
+  scene.time().SetTimeScale(-2.0f);
+  EXPECT_EQ(scene.time().timeScale(), 0.0f);
+  scene.time().SetTimeScale(1.0f);
+  scene.Step(0.1f);
+  EXPECT_FLOAT_EQ(scene.time().deltaTime(), 0.1f);
+  EXPECT_EQ(scene.physics().stepCount(), 5u);
 }
 
 TEST(Scene, DispatcherWorkRunsAtStartOfFrameBeforeStart) {

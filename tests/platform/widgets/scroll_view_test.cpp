@@ -75,6 +75,37 @@ TEST(ScrollView, TheContentFollowsTheDragAndStaysWithinItsEnds) {
   EXPECT_EQ(list.view->velocity(), glm::vec2(0, 0));
 }
 
+TEST(ScrollView, TheWheelOverTheWindowScrollsItByNotchesWithinItsEnds) {
+  UiFixture ui;
+  UiFixture::ScrollList list = ui.AddScrollList(6);  // range 600
+  auto turn = [&](float notches, glm::vec2 at) {
+    ui.scene.input().SetPointer(false, at);
+    ui.scene.input().AddWheel(notches);
+    ui.Step();
+  };
+  struct Case {
+    float notches;
+    glm::vec2 at;
+    float contentX;
+  };
+  const Case cases[] = {
+      {-1, kListCentre, -ScrollView::kWheelStep},      // down: on to the later items
+      {-2, kListCentre, -3 * ScrollView::kWheelStep},  // two notches in one frame
+      {-5, kListCentre, -600},                         // no further than the end
+      {1, kListCentre + glm::vec2(400, 0), -600},      // beside the window: nothing
+      {2, kListCentre, -600 + 2 * ScrollView::kWheelStep},
+      {9, kListCentre, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notches);
+    turn(c.notches, c.at);
+    EXPECT_FLOAT_EQ(list.content->anchoredPosition().x, c.contentX);
+  }
+  // The wheel is read once: a frame without turning moves nothing.
+  ui.Step();
+  EXPECT_FLOAT_EQ(list.content->anchoredPosition().x, 0.0f);
+}
+
 TEST(ScrollView, AFlingGlidesOnAndSlowsToRest) {
   UiFixture ui;
   UiFixture::ScrollList list = ui.AddScrollList(20);  // range 3400
