@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMainScene = "main.scene.json";
+constexpr const char* kFonts = "Font";
 
 fs::path OwnFolder() {
   std::error_code ec;
@@ -53,6 +54,19 @@ bool UseContentFolder(const std::string& assetsOption) {
   std::fprintf(stderr, "brickrun: no game content found: no %s in %s\n", kMainScene,
                looked.c_str());
   return false;
+}
+
+const fs::path& FontFolder() {
+  static const fs::path folder = [] {
+    std::vector<fs::path> folders = ContentFolderCandidates("");
+    folders.insert(folders.begin(), fs::path(engine::Resources::root()));
+    for (const fs::path& candidate : folders) {
+      std::error_code ec;
+      if (fs::is_directory(candidate / kFonts, ec)) return candidate / kFonts;
+    }
+    return folders.front() / kFonts;
+  }();
+  return folder;
 }
 
 }  // namespace brick::app

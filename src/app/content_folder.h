@@ -5,6 +5,7 @@
 // in its build folder reads the checkout's assets/ it was built from.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace brick::app {
@@ -12,5 +13,9 @@ namespace brick::app {
 // Points the resources at the first candidate that holds main.scene.json; false after one line
 // on stderr naming every folder it looked in.
 bool UseContentFolder(const std::string& assetsOption);
+
+// The folder of the game's font files: Font/ of the content in use, else that of the game's own
+// content (fixtures and modded content seldom bring fonts). Decided on first use.
+const std::filesystem::path& FontFolder();
 
 }  // namespace brick::app

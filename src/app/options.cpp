@@ -1,13 +1,10 @@
 #include "app/options.h"
 
-#include "platform/prefs/data_folder.h"
-
 #include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -89,22 +86,17 @@ CLI::Option* AddSize(CLI::App& app, const std::string& name, const std::string& 
                   [&target](long long v) { target = static_cast<int>(v); });
 }
 
-std::string SavesAndExitCodes() {
-  std::filesystem::path here =
-      engine::DataFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  return "Saved progress goes to $XDG_DATA_HOME/brickrun, or ~/.local/share/brickrun when\n"
-         "XDG_DATA_HOME is not set (here: " +
-         here.string() +
-         "); --data-dir D keeps it in D instead.\n"
-         "The console log: a window logs warnings and errors only; -v or BRICK_LOG=info logs\n"
-         "from information up, BRICK_LOG=debug everything.\n"
-         "\n"
-         "Exit codes:\n"
-         "  0  done: played, won the bot's levels, wrote what was asked\n"
-         "  1  failed: the content did not load, the bot lost or got stuck, a check found a\n"
-         "     fault, a file could not be read or written\n"
-         "  2  bad command line (one line on stderr names the option and the value)\n";
-}
+const char* const kSavesAndExitCodes =
+    "Saved progress goes to $XDG_DATA_HOME/brickrun, or to ~/.local/share/brickrun when\n"
+    "XDG_DATA_HOME is not set; --data-dir D keeps it in D instead.\n"
+    "The console log: a window logs warnings and errors only; -v or BRICK_LOG=info logs\n"
+    "from information up, BRICK_LOG=debug everything.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  done: played, won the bot's levels, wrote what was asked\n"
+    "  1  failed: the content did not load, the bot lost or got stuck, a check found a\n"
+    "     fault, a file could not be read or written\n"
+    "  2  bad command line (one line on stderr names the option and the value)\n";
 
 void AddPlayOptions(CLI::App& app, Options& opt) {
   app.add_flag("--headless", opt.headless, "run without a window, GL or audio");
@@ -257,7 +249,7 @@ std::string CommandChain(const CLI::App& app) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
   CLI::App app(kAbout, "brickrun");
   app.set_version_flag("--version", "brickrun " BRICK_VERSION);
-  app.footer(SavesAndExitCodes());
+  app.footer(kSavesAndExitCodes);
   // Options are taken after a command's words too ("prefs get Coin --data-dir D").
   app.fallthrough();
   AddPlayOptions(app, opt);

@@ -136,9 +136,9 @@ TEST_F(CommandLineTest, VersionAndHelpSayWhatTheyShould) {
   EXPECT_EQ(output.rfind("brickrun ", 0), 0u) << output;
   EXPECT_EQ(LineCount(output), 1u) << output;
 
-  ASSERT_EQ(RunCommand("HOME=/home/someone XDG_DATA_HOME= " + Exe() + " --help", output), 0);
+  ASSERT_EQ(RunCommand(Exe() + " --help", output), 0);
   for (const char* part : {"--frames", "--version", "prefs", "inspect", "Exit codes",
-                           "/home/someone/.local/share/brickrun", "--data-dir"})
+                           "~/.local/share/brickrun", "XDG_DATA_HOME", "--data-dir"})
     EXPECT_NE(output.find(part), std::string::npos) << part << "\n" << output;
 
   ASSERT_EQ(RunCommand(Exe() + " inspect --help", output), 0);
