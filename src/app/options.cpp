@@ -250,8 +250,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
   CLI::App app(kAbout, "brickrun");
   app.set_version_flag("--version", "brickrun " BRICK_VERSION);
   app.footer(kSavesAndExitCodes);
-  // Options are taken after a command's words too ("prefs get Coin --data-dir D").
+  // Options are taken after a command's words too ("prefs get Coin --data-dir D"); an option
+  // given twice means its last value, so a script's defaults can be overridden after them.
   app.fallthrough();
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   AddPlayOptions(app, opt);
   AddTools(app, opt);
   try {

@@ -65,6 +65,7 @@ TEST_F(CommandLineTest, BadNumbersAreRefusedInOneLineNamingOptionAndValue) {
       {"--headless --frames 0x10", "--frames", "'0x10'"},
       {"--headless --frames=+5", "--frames", "'+5'"},
       {"--headless --frames 99999999999999999999", "--frames", "'99999999999999999999'"},
+      {"--headless --frames 1.5 --frames 5", "--frames", "'1.5'"},
       {"--headless --fps 0", "--fps", "'0'"},
       {"--headless --fps 1e300", "--fps", "'1e300'"},
       {"--headless --fps inf", "--fps", "'inf'"},
@@ -124,7 +125,9 @@ TEST_F(CommandLineTest, OptionsTakeTheirValueEitherWayAndAnywhere) {
   EXPECT_EQ(output, "-4\n");
 
   std::string errors;
-  EXPECT_EQ(RunForErrors("--headless --frames=5 --fps=30 --assets " + kFixture.string() + DataDir(),
+  // The last of an option given twice counts: a script's defaults give way to what follows.
+  EXPECT_EQ(RunForErrors("--headless --frames 700 --frames=5 --fps=30 --assets " +
+                             kFixture.string() + DataDir(),
                          errors),
             0)
       << errors;
