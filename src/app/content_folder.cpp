@@ -1,8 +1,8 @@
 #include "app/content_folder.h"
 
+#include "platform/log/log.h"
 #include "platform/resources/resources.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -51,8 +51,7 @@ bool UseContentFolder(const std::string& assetsOption) {
     }
     looked += (looked.empty() ? "" : ", ") + folder.string();
   }
-  std::fprintf(stderr, "brickrun: no game content found: no %s in %s\n", kMainScene,
-               looked.c_str());
+  engine::log::Error("brickrun: the main scene failed to load: no ", kMainScene, " in ", looked);
   return false;
 }
 

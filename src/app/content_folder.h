@@ -10,8 +10,8 @@
 
 namespace brick::app {
 
-// Points the resources at the first candidate that holds main.scene.json; false after one line
-// on stderr naming every folder it looked in.
+// Points the resources at the first candidate that holds main.scene.json; false after one error
+// line naming every folder it looked in.
 bool UseContentFolder(const std::string& assetsOption);
 
 // The folder of the game's font files: Font/ of the content in use, else that of the game's own
