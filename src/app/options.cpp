@@ -71,6 +71,20 @@ CLI::Validator FiniteNumber(double min, double max) {
       "");
 }
 
+// "NAME", or "StoreUI:PAGE" for the store turned to page 0 (skins) or 1 (bricks).
+CLI::Validator ScreenRequest() {
+  return CLI::Validator(
+      [](std::string& text) {
+        size_t colon = text.find(':');
+        if (colon == std::string::npos) return std::string();
+        std::optional<long long> page = WholeValue(text.substr(colon + 1));
+        if (text.compare(0, colon, "StoreUI") == 0 && page && *page >= 0 && *page <= 1)
+          return std::string();
+        return "expects a screen NAME or StoreUI:0 or StoreUI:1, got '" + text + "'";
+      },
+      "");
+}
+
 // An option or word holding a whole number from `min` to `max`, handed to `store` once checked.
 CLI::Option* AddWhole(CLI::App& app, const std::string& name, const std::string& help,
                       long long min, long long max, std::function<void(long long)> store) {
@@ -119,6 +133,7 @@ void AddPlayOptions(CLI::App& app, Options& opt) {
   app.add_option("--open-screen", opt.openScreen,
                  "a screenshot or headless run opens screen NAME (StoreUI, SettingUI) after "
                  "frame 1; StoreUI:1 turns the store to its brick page")
+      ->check(ScreenRequest())
       ->type_name("NAME");
   AddSize(app, "--width", "window, screenshot and preview width in pixels (default 540)",
           opt.width);

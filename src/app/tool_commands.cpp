@@ -46,7 +46,7 @@ int RunDrill(const Options& opt, const std::vector<std::string>& args) {
   std::ifstream journal(args[1]);
   if (!journal) {
     std::fprintf(stderr, "brickrun: cannot read the journal '%s'\n", args[1].c_str());
-    return 2;
+    return kExitFailed;
   }
   return brick::CheckSaveDrill(engine::ResolveDataFolder(opt.dataDir), journal, std::cout,
                                std::cerr);
@@ -57,7 +57,7 @@ int RunDrill(const Options& opt, const std::vector<std::string>& args) {
 int RunTool(const Options& opt) {
   const std::string& tool = opt.command[0];
   std::vector<std::string> args(opt.command.begin() + 1, opt.command.end());
-  if (tool == "tables") {
+  if (tool == "tables" && args[0] == "economy") {
     brick::WriteEconomyTables(std::cout);
     return 0;
   }
@@ -72,7 +72,7 @@ int RunTool(const Options& opt) {
     return engine::RunAnalyticsCommand(args, engine::ResolveDataFolder(opt.dataDir), std::cout,
                                        std::cerr);
   }
-  if (tool == "check") {
+  if (tool == "check" && args[0] == "mipmaps") {
 #if BRICK_HAVE_APP
     return CheckMipmaps(std::cout, std::cerr);
 #else
@@ -89,7 +89,7 @@ int RunTool(const Options& opt) {
 #endif
   }
   std::fprintf(stderr, "brickrun: unknown command '%s' (see --help)\n", tool.c_str());
-  return 2;
+  return kExitUsage;
 }
 
 }  // namespace brick::app

@@ -76,6 +76,8 @@ TEST_F(CommandLineTest, BadNumbersAreRefusedInOneLineNamingOptionAndValue) {
       {"--headless --height 15", "--height", "'15'"},
       {"--headless --autoplay --levels -2", "--levels", "'-2'"},
       {"--headless --seed 1.5", "--seed", "'1.5'"},
+      {"--headless --open-screen StoreUI:x", "--open-screen", "'StoreUI:x'"},
+      {"--headless --open-screen StoreUI:2", "--open-screen", "'StoreUI:2'"},
       {"thumbnail template Player --out x.png --size 0", "--size", "'0'"},
       {"inspect level 0", "LEVEL", "'0'"},
       {"inspect level -1", "LEVEL", "'-1'"},
@@ -102,6 +104,7 @@ TEST_F(CommandLineTest, MalformedCommandLinesAreRefusedInOneLine) {
       {"inspect level", "LEVEL", ""},
       {"inspect level 3 4", "4", ""},
       {"prefs frobnicate", "frobnicate", ""},
+      {"drill check", "JOURNAL", ""},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.args);
@@ -160,13 +163,15 @@ TEST_F(CommandLineTest, InspectReadsTheAssetsItIsGiven) {
       << output;
 }
 
-// A content folder that is not there is one failure that names where it looked.
-TEST_F(CommandLineTest, MissingAssetsNameWhereTheGameLooked) {
-  for (const char* args : {"--headless --frames 1", "inspect level 1", "check mipmaps"}) {
+// What is not there is one failure, exit 1, that names where the game looked.
+TEST_F(CommandLineTest, WhatIsNotThereIsOneFailureNamingIt) {
+  for (const char* args :
+       {"--headless --frames 1 --assets /nonexistent/brick",
+        "inspect level 1 --assets /nonexistent/brick", "check mipmaps --assets /nonexistent/brick",
+        "drill check /nonexistent/brick"}) {
     SCOPED_TRACE(args);
     std::string errors;
-    EXPECT_EQ(RunForErrors(std::string(args) + " --assets /nonexistent/brick" + DataDir(), errors),
-              1);
+    EXPECT_EQ(RunForErrors(std::string(args) + DataDir(), errors), 1);
     EXPECT_EQ(LineCount(errors), 1u) << errors;
     EXPECT_NE(errors.find("/nonexistent/brick"), std::string::npos) << errors;
   }
