@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 
 #ifndef BRICK_VERSION
 #define BRICK_VERSION "unknown"
