@@ -293,8 +293,19 @@ def main():
         cases += [(MAIN_SCENE, Scenario("main scene", args=["--headless", "--frames", "10"]), k)
                   for k in kinds]
 
+    progress = os.environ.get("DAMAGE_PROGRESS")
+    if progress:
+        Path(progress).write_text(f"{len(cases)}\n")
+
+    def run_counted(case):
+        verdict = run_case(brickrun, case[0], case[1], case[2], a.keep)
+        if progress:
+            with open(progress, "a") as f:
+                f.write("done\n")
+        return verdict
+
     with ThreadPoolExecutor(max_workers=a.jobs) as pool:
-        verdicts = list(pool.map(lambda c: run_case(brickrun, c[0], c[1], c[2], a.keep), cases))
+        verdicts = list(pool.map(run_counted, cases))
 
     table = {}
     failures = []

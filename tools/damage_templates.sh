@@ -13,4 +13,17 @@ if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
   build="$1"
   shift
 fi
-exec python3 "$root/tools/damage_templates.py" "$build" "$@"
+# The script writes the number of cases, then one line per case done, to DAMAGE_PROGRESS.
+source "$root/tools/progress.sh"
+export DAMAGE_PROGRESS="$(mktemp)"
+trap 'rm -f "$DAMAGE_PROGRESS"' EXIT
+python3 "$root/tools/damage_templates.py" "$build" "$@" &
+python=$!
+while [ ! -s "$DAMAGE_PROGRESS" ] && kill -0 "$python" 2>/dev/null; do sleep 0.2; done
+damage_cases_done() { echo $(($(wc -l <"$DAMAGE_PROGRESS") - 1)); }
+[ -s "$DAMAGE_PROGRESS" ] && progress_begin "$(head -n 1 "$DAMAGE_PROGRESS")" \
+  "damage_templates: cases" "" damage_cases_done
+status=0
+wait "$python" || status=$?
+[ -s "$DAMAGE_PROGRESS" ] && progress_end
+exit "$status"

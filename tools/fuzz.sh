@@ -70,6 +70,10 @@ run_target() {
 }
 
 echo "== fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at a time"
+source "$root/tools/progress.sh"
+fuzz_targets_done() { find "$work" -maxdepth 1 -name '*.summary' | wc -l; }
+progress_begin "${#targets[@]}" "fuzz: targets" $(((${#targets[@]} + jobs - 1) / jobs * seconds)) \
+  fuzz_targets_done
 running=0
 for t in "${targets[@]}"; do
   run_target "$t" &
@@ -80,6 +84,7 @@ for t in "${targets[@]}"; do
   fi
 done
 wait
+progress_end
 
 status=0
 printf '%-12s %6s  %18s  %s\n' target time executions corpus

@@ -50,6 +50,8 @@ fail() {
   exit 1
 }
 
+source "$root/tools/progress.sh"
+progress_begin "$kills" "kill_saves: kills"
 for ((i = 1; i <= kills; i++)); do
   "$exe" drill saves --data-dir "$data" --seed "$i" >"$run" 2>"$work/drill.err" &
   pid=$!
@@ -88,7 +90,9 @@ for ((i = 1; i <= kills; i++)); do
   passed=$((passed + 1))
   n="$(sed -n 's/.*committed unacknowledged \([0-9]*\).*/\1/p' <<<"$report")"
   if ((opened && ${n:-0} > 0)); then committed=$((committed + 1)); fi
+  progress_set "$i"
 done
+progress_end
 
 summary "$kills"
 rm -rf "$work"

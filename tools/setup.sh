@@ -6,9 +6,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libbullet-dev libsdl2-dev libepoxy-dev libsdl2-ttf-dev fonts-dejavu-core
+  libbullet-dev libsdl2-dev libepoxy-dev libsdl2-ttf-dev
   libegl1 libegl-mesa0
-  libstb-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
+  libstb-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
+  desktop-file-utils appstream help2man librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   jq valgrind python3

@@ -73,7 +73,11 @@ for ((p = 0; p < parallel; p++)); do
   ) &
   pids+=($!)
 done
+source "$root/tools/progress.sh"
+soak_runs_done() { cat "$work"/p*/runs.jsonl 2>/dev/null | wc -l; }
+progress_begin "$runs" "soak: runs" "" soak_runs_done
 wait "${pids[@]}"
+progress_end
 wall=$(($(date +%s) - started))
 
 # Every process: its exit, its sanitizer reports, its lines; then the totals and the memory.

@@ -1,5 +1,6 @@
 // brickrun: the game's command line. Plays in a window, or runs headless for tests and the
 // autoplay bot; also takes screenshots and runs the designers' and testers' tools.
+#include "app/content_folder.h"
 #include "app/game_loop.h"
 #include "app/options.h"
 #include "app/session.h"
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -21,9 +24,27 @@ namespace {
   return (x && *x) || (wayland && *wayland);
 }
 
+// Playing and the tools that build scenes or read pictures need the game's content.
+bool NeedsContent(const brick::app::Options& opt) {
+  if (opt.command.empty()) return true;
+  const std::string& tool = opt.command[0];
+  return tool == "inspect" || tool == "preview" || tool == "thumbnail" || tool == "check";
+}
+
+// The console log from `fallback` up, the level of this way of running, unless BRICK_LOG or -v
+// asks for another.
+void SetConsoleLevel(const brick::app::Options& opt, engine::LogLevel fallback) {
+  engine::LogLevel level = opt.verbose ? engine::LogLevel::Info : fallback;
+  const char* asked = std::getenv("BRICK_LOG");
+  if (asked && *asked && !engine::log::ParseLevel(asked, level))
+    std::fprintf(stderr, "brickrun: BRICK_LOG=%s is not debug, info, warning or error; ignored\n",
+                 asked);
+  engine::log::SetStderrLevel(level);
+}
+
 // --headless --autoplay: the bot plays the game the options start, without sound.
 int RunAutoplay(const brick::app::Options& opt) {
-  engine::log::SetStderrLevel(engine::LogLevel::Warning);  // the run lines stay readable
+  SetConsoleLevel(opt, engine::LogLevel::Warning);  // the run lines stay readable
   brick::GameSession::Settings settings = brick::app::SessionSettings(opt);
   settings.seed = opt.seed;
   std::unique_ptr<brick::GameSession> session = brick::app::StartGame(opt, settings);
@@ -47,16 +68,20 @@ int main(int argc, char** argv) {
   using namespace brick::app;
   MarkStartup("main");
   Options opt;
-  if (!ParseOptions(argc, argv, opt)) return 2;
-  if (opt.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (std::optional<int> exit = ParseOptions(argc, argv, opt)) return *exit;
+  if (NeedsContent(opt) && !UseContentFolder(opt.assetsDir)) return kExitFailed;
   if (!opt.command.empty()) return RunTool(opt);
-  if (opt.headless) return opt.autoplay ? RunAutoplay(opt) : RunHeadless(opt);
+  if (opt.headless && opt.autoplay) return RunAutoplay(opt);
 #if BRICK_HAVE_APP
-  if (!opt.screenshot.empty()) return RunScreenshot(opt);
-  if (HaveDisplay()) return RunWindowed(opt);
+  if (!opt.headless && (!opt.screenshot.empty() || HaveDisplay())) {
+    // A player's terminal sees only what went wrong.
+    SetConsoleLevel(opt, engine::LogLevel::Warning);
+    return opt.screenshot.empty() ? RunWindowed(opt) : RunScreenshot(opt);
+  }
+#endif
+  SetConsoleLevel(opt, engine::LogLevel::Info);
+  if (opt.headless) return RunHeadless(opt);
+#if BRICK_HAVE_APP
   std::fputs("brickrun: no display found; running headless instead.\n", stderr);
 #else
   std::fputs("brickrun: built without a window; running headless instead.\n", stderr);

@@ -109,9 +109,13 @@ int FirstDifferentLevel(const Picture& picture, MipmapBuilder& builder) {
 
 int CheckMipmaps(std::ostream& out, std::ostream& err) {
   auto window = AppWindow::Open({.width = 64, .height = 64, .hidden = true, .vsync = false});
-  if (!window) return 2;
+  if (!window) return 1;
   std::vector<Picture> pictures = AssetPictures();
-  if (pictures.empty()) err << "brickrun: no pictures under " << engine::Resources::root() << "\n";
+  // The awkward sizes alone prove nothing about the game's own pictures.
+  if (pictures.empty()) {
+    err << "brickrun: no pictures under " << engine::Resources::root() << "\n";
+    return 1;
+  }
   for (Picture& picture : AwkwardPictures()) pictures.push_back(std::move(picture));
   MipmapBuilder builder;
   int differing = 0;

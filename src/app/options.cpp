@@ -1,168 +1,297 @@
 #include "app/options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+
+#ifndef BRICK_VERSION
+#define BRICK_VERSION "unknown"
+#endif
 
 namespace brick::app {
-
-const char* const kUsage =
-    "Usage: brickrun [options]\n"
-    "       brickrun tables economy\n"
-    "       brickrun prefs list|get KEY|set KEY VALUE|reset|hash [--data-dir D]\n"
-    "       brickrun analytics [--json] [--data-dir D]\n"
-    "       brickrun inspect level L [--data-dir D]\n"
-    "       brickrun drill saves [COUNT] [--seed S] [--data-dir D]\n"
-    "       brickrun drill check JOURNAL [--data-dir D]\n"
-    "       brickrun preview level L --out FILE.png\n"
-    "       brickrun preview template PATH --out FILE.png\n"
-    "       brickrun thumbnail template PATH --out FILE.png [--size N]\n"
-    "                [--mesh Mesh/X --material Material/Y]\n"
-    "       brickrun check mipmaps [--assets D]\n"
-    "\n"
-    "Plays Brick Runner in a window. Hold the left mouse button, a touch or Space to lay\n"
-    "bricks and climb; release to fall. F11 toggles fullscreen; Esc closes\n"
-    "the settings or the store, or quits.\n"
-    "\n"
-    "Options:\n"
-    "  --help              show this text and exit\n"
-    "  --headless          run without a window, GL or audio\n"
-    "  --frames N          run N frames, then exit (headless: default 600)\n"
-    "  --fps F             frames per simulated second (default 60)\n"
-    "  --data-dir D        keep saved progress in D instead of the user's data folder\n"
-    "  --assets D          read the game's content from D instead of the built-in assets\n"
-    "  --screenshot F.png  render --frames frames (default 1) and save the last one\n"
-    "  --open-screen NAME  a screenshot or headless run opens screen NAME (StoreUI, SettingUI)\n"
-    "                      after frame 1; StoreUI:1 turns the store to its brick page\n"
-    "  --width W           window, screenshot and preview width in pixels (default 540)\n"
-    "  --height H          ... height (default 960)\n"
-    "  --autoplay          let the bot play (headless: one line per run; also in a window\n"
-    "                      and for --screenshot)\n"
-    "  --levels N          levels the bot wins before it stops (default 1)\n"
-    "  --seed S            seed of the game's random draws and ad outcomes, and of the\n"
-    "                      random player's choices (default 1)\n"
-    "  --ads               the bot takes the result screen's advertisement\n"
-    "  --store             the bot opens the store before each run, draws when it can\n"
-    "                      afford it, and closes it again\n"
-    "  --random-play       the bot plays at random, as a careless player: holds and lets go\n"
-    "                      blindly at times, takes advertisements or not, visits the store\n"
-    "                      and the settings; its choices come from --seed\n"
-    "  --runs N            the bot plays N runs, won or lost, instead of --levels levels\n"
-    "  --memory            each autoplay line also tells the resident memory (kB)\n"
-    "  --startup-time      after the first frame of a headless run, a window or a\n"
-    "                      screenshot, print how long after the process started it ended\n"
-    "                      (exact to 10 ms) and the wall clock then (--json: as JSON)\n"
-    "  --sky PATH          show sky material PATH behind a scene that sets none\n"
-    "  --out F.png         where the preview and thumbnail tools write their picture\n"
-    "  --size N            thumbnail side in pixels (default 192)\n"
-    "  --mesh PATH         thumbnail: the mesh every renderer of the template shows\n"
-    "  --material PATH     thumbnail: the material every renderer of the template shows\n"
-    "  --json              tools and the bot print JSON (analytics, autoplay)\n";
-
 namespace {
 
-bool ParseNumber(std::string_view flag, const char* text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text, &end);
-  if (end == text || *end != '\0') {
-    std::fprintf(stderr, "brickrun: %.*s expects a number, got '%s'\n",
-                 static_cast<int>(flag.size()), flag.data(), text);
-    return false;
+constexpr long long kManyFrames = 1000000000;  // about half a year of play at 60 frames a second
+constexpr long long kMostLevels = 1000000;
+
+const char* const kAbout =
+    "Brick Runner: run, lay bricks under your feet to climb, and reach the top of the tower.\n"
+    "\n"
+    "Plays in a window. Hold the left mouse button, a touch or Space to lay bricks and climb;\n"
+    "release to fall. F11 toggles full screen; Esc closes the settings or the store, or quits.\n"
+    "Without a display it runs headless. The commands below are the designers' and testers'\n"
+    "tools; `brickrun COMMAND --help` tells more of each.\n";
+
+// Plain decimal digits after an optional minus: no plus sign, spaces, hex, fraction or exponent.
+std::optional<long long> WholeValue(const std::string& text) {
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A finite number written in decimal ("60", "29.97", "1e2"); never inf, nan or hex.
+std::optional<double> FiniteValue(const std::string& text) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+std::string Refusal(const char* kind, const std::string& min, const std::string& max,
+                    const std::string& text) {
+  return std::string("expects ") + kind + " from " + min + " to " + max + ", got '" + text + "'";
+}
+
+CLI::Validator WholeNumber(long long min, long long max) {
+  return CLI::Validator(
+      [min, max](std::string& text) {
+        std::optional<long long> value = WholeValue(text);
+        if (value && *value >= min && *value <= max) return std::string();
+        return Refusal("a whole number", std::to_string(min), std::to_string(max), text);
+      },
+      "");
+}
+
+CLI::Validator FiniteNumber(double min, double max) {
+  return CLI::Validator(
+      [min, max](std::string& text) {
+        std::optional<double> value = FiniteValue(text);
+        if (value && *value >= min && *value <= max) return std::string();
+        char low[32], high[32];
+        std::snprintf(low, sizeof low, "%g", min);
+        std::snprintf(high, sizeof high, "%g", max);
+        return Refusal("a number", low, high, text);
+      },
+      "");
+}
+
+// "NAME", or "StoreUI:PAGE" for the store turned to page 0 (skins) or 1 (bricks).
+CLI::Validator ScreenRequest() {
+  return CLI::Validator(
+      [](std::string& text) {
+        size_t colon = text.find(':');
+        if (colon == std::string::npos) return std::string();
+        std::optional<long long> page = WholeValue(text.substr(colon + 1));
+        if (text.compare(0, colon, "StoreUI") == 0 && page && *page >= 0 && *page <= 1)
+          return std::string();
+        return "expects a screen NAME or StoreUI:0 or StoreUI:1, got '" + text + "'";
+      },
+      "");
+}
+
+// An option or word holding a whole number from `min` to `max`, handed to `store` once checked.
+CLI::Option* AddWhole(CLI::App& app, const std::string& name, const std::string& help,
+                      long long min, long long max, std::function<void(long long)> store) {
+  return app
+      .add_option_function<std::string>(
+          name, [store](const std::string& text) { store(*WholeValue(text)); }, help)
+      ->check(WholeNumber(min, max))
+      ->type_name("N");
+}
+
+CLI::Option* AddSize(CLI::App& app, const std::string& name, const std::string& help, int& target) {
+  return AddWhole(app, name, help, 16, 8192,
+                  [&target](long long v) { target = static_cast<int>(v); });
+}
+
+const char* const kSavesAndExitCodes =
+    "Saved progress goes to $XDG_DATA_HOME/brickrun, or to ~/.local/share/brickrun when\n"
+    "XDG_DATA_HOME is not set; --data-dir D keeps it in D instead.\n"
+    "The console log: a window logs warnings and errors only; -v or BRICK_LOG=info logs\n"
+    "from information up, BRICK_LOG=debug everything.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  done: played, won the bot's levels, wrote what was asked\n"
+    "  1  failed: the content did not load, the bot lost or got stuck, a check found a\n"
+    "     fault, a file could not be read or written\n"
+    "  2  bad command line (one line on stderr names the option and the value)\n";
+
+void AddPlayOptions(CLI::App& app, Options& opt) {
+  app.add_flag("--headless", opt.headless, "run without a window, GL or audio");
+  AddWhole(app, "--frames", "run N frames, then exit (headless: default 600)", 0, kManyFrames,
+           [&opt](long long v) { opt.frames = static_cast<long>(v); });
+  app.add_option_function<std::string>(
+         "--fps", [&opt](const std::string& text) { opt.fps = *FiniteValue(text); },
+         "frames per simulated second, 1 to 1000 (default 60)")
+      ->check(FiniteNumber(1.0, 1000.0))
+      ->type_name("F");
+  app.add_option("--data-dir", opt.dataDir,
+                 "keep saved progress in D instead of the user's data folder")
+      ->type_name("D");
+  app.add_option("--assets", opt.assetsDir,
+                 "read the game's content from D instead of the installed or built assets")
+      ->type_name("D");
+  app.add_option("--screenshot", opt.screenshot,
+                 "render --frames frames (default 1) and save the last one")
+      ->type_name("F.png");
+  app.add_option("--open-screen", opt.openScreen,
+                 "a screenshot or headless run opens screen NAME (StoreUI, SettingUI) after "
+                 "frame 1; StoreUI:1 turns the store to its brick page")
+      ->check(ScreenRequest())
+      ->type_name("NAME");
+  AddSize(app, "--width", "window, screenshot and preview width in pixels (default 540)",
+          opt.width);
+  AddSize(app, "--height", "window, screenshot and preview height in pixels (default 960)",
+          opt.height);
+  app.add_flag("--autoplay", opt.autoplay,
+               "let the bot play (headless: one line per run; also in a window and for "
+               "--screenshot)");
+  AddWhole(app, "--levels", "levels the bot wins before it stops (default 1)", 0, kMostLevels,
+           [&opt](long long v) { opt.levels = static_cast<long>(v); });
+  AddWhole(app, "--seed",
+           "seed of the game's random draws and ad outcomes, and of the random player's "
+           "choices (default 1)",
+           0, std::numeric_limits<long long>::max(),
+           [&opt](long long v) { opt.seed = static_cast<uint64_t>(v); });
+  app.add_flag("--ads", opt.ads, "the bot takes the result screen's advertisement");
+  app.add_flag("--store", opt.store,
+               "the bot opens the store before each run, draws when it can afford it, and "
+               "closes it again");
+  app.add_flag("--random-play", opt.randomPlay,
+               "the bot plays at random, as a careless player: holds and lets go blindly at "
+               "times, takes advertisements or not, visits the store and the settings; its "
+               "choices come from --seed");
+  AddWhole(app, "--runs", "the bot plays N runs, won or lost, instead of --levels levels", 0,
+           kMostLevels, [&opt](long long v) { opt.runs = static_cast<long>(v); });
+  app.add_flag("--memory", opt.memory, "each autoplay line also tells the resident memory (kB)");
+  app.add_flag("--startup-time", opt.startupTime,
+               "after the first frame of a headless run, a window or a screenshot, print how "
+               "long after the process started it ended (exact to 10 ms) and the wall clock "
+               "then (--json: as JSON)");
+  app.add_option("--sky", opt.sky, "show sky material PATH behind a scene that sets none")
+      ->type_name("PATH");
+  app.add_option("--out", opt.out, "where the preview and thumbnail tools write their picture")
+      ->type_name("F.png");
+  AddSize(app, "--size", "thumbnail side in pixels (default 192)", opt.thumbnailSize);
+  app.add_option("--mesh", opt.mesh, "thumbnail: the mesh every renderer of the template shows")
+      ->type_name("PATH");
+  app.add_option("--material", opt.material,
+                 "thumbnail: the material every renderer of the template shows")
+      ->type_name("PATH");
+  app.add_flag("--json", opt.json, "tools and the bot print JSON (analytics, autoplay)");
+  app.add_flag("-v,--verbose", opt.verbose, "log from information up, also in a window");
+}
+
+// One of the words a command takes exactly one of ("prefs list", "prefs get KEY").
+CLI::App* AddChoice(CLI::App& parent, const std::string& name, const std::string& help) {
+  parent.require_subcommand(1);
+  return parent.add_subcommand(name, help);
+}
+
+void AddWord(CLI::App& command, const std::string& name, const std::string& help) {
+  command.add_option(name, help)->required();
+}
+
+void AddTools(CLI::App& app, Options& opt) {
+  CLI::App* tables = app.add_subcommand("tables", "print the game's tables");
+  AddChoice(*tables, "economy", "the economy's prices and payouts, level by level");
+
+  CLI::App* prefs =
+      app.add_subcommand("prefs", "look at and edit the saved progress [--data-dir D]");
+  AddChoice(*prefs, "list", "one line per entry: key, kind, value");
+  AddWord(*AddChoice(*prefs, "get", "the value under KEY (exit 1 when there is none)"), "KEY",
+          "the entry's key");
+  CLI::App* set = AddChoice(*prefs, "set", "an integer entry when VALUE is one, else a string");
+  AddWord(*set, "KEY", "the entry's key");
+  AddWord(*set, "VALUE", "the value");
+  AddChoice(*prefs, "reset", "removes every entry, as a fresh install");
+  AddChoice(*prefs, "hash", "a fingerprint of the whole saved state");
+
+  app.add_subcommand("analytics",
+                     "what the local analytics recorded, one line per record [--json] "
+                     "[--data-dir D]");
+
+  CLI::App* inspect = app.add_subcommand("inspect", "report on a level as the game builds it");
+  AddWhole(*AddChoice(*inspect, "level", "level number LEVEL, from 1"), "LEVEL", "the level number",
+           1, kMostLevels, [&opt](long long v) { opt.inspectLevel = static_cast<int>(v); })
+      ->required();
+
+  CLI::App* drill = app.add_subcommand("drill", "the save drill of tools/kill_saves.sh");
+  AddWhole(*AddChoice(*drill, "saves",
+                      "make the game's saves until killed, or COUNT of them, "
+                      "journalling each [--seed S] [--data-dir D]"),
+           "COUNT", "how many saves", 0, kManyFrames,
+           [&opt](long long v) { opt.drillCount = static_cast<long>(v); });
+  AddWord(*AddChoice(*drill, "check", "check the store against a drill's journal [--data-dir D]"),
+          "JOURNAL", "the drill's journal");
+
+  CLI::App* preview = app.add_subcommand("preview", "a top-down map as a picture --out F.png");
+  AddWhole(*AddChoice(*preview, "level", "the level the game builds for LEVEL"), "LEVEL",
+           "the level number", 1, kMostLevels, [](long long) {})  // the preview reads its words
+      ->required();
+  AddWord(*AddChoice(*preview, "template", "a template by resource path (Level/0)"), "PATH",
+          "the template's resource path");
+
+  CLI::App* thumbnail = app.add_subcommand(
+      "thumbnail",
+      "a store item picture --out F.png [--size N] [--mesh Mesh/X --material Material/Y]");
+  AddWord(*AddChoice(*thumbnail, "template", "the template by resource path"), "PATH",
+          "the template's resource path");
+
+  CLI::App* check = app.add_subcommand("check", "check the game's content [--assets D]");
+  AddChoice(*check, "mipmaps", "the game's own mipmaps against the driver's");
+}
+
+// The chosen command words and their values, in the order given ({"prefs", "set", "Coin", "5"}).
+void CollectCommand(const CLI::App& app, std::vector<std::string>& words) {
+  for (const CLI::App* command : app.get_subcommands()) {
+    words.push_back(command->get_name());
+    for (const CLI::Option* word : command->get_options())
+      if (word->get_positional())
+        for (const std::string& value : word->results()) words.push_back(value);
+    CollectCommand(*command, words);
   }
-  return true;
+}
+
+// "brickrun prefs set": the words of the commands chosen so far, for a refusal's line.
+std::string CommandChain(const CLI::App& app) {
+  std::string chain = app.get_name();
+  for (const CLI::App* at = &app; !at->get_subcommands().empty();) {
+    at = at->get_subcommands().front();
+    chain += " " + at->get_name();
+  }
+  return chain;
 }
 
 }  // namespace
 
-bool ParseOptions(int argc, char** argv, Options& opt) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&](const char*& out) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "brickrun: %s needs a value\n", argv[i]);
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    auto size = [&](int& out) {
-      const char* v = nullptr;
-      double n = 0;
-      if (!value(v) || !ParseNumber(a, v, n)) return false;
-      if (n < 16 || n > 8192) {
-        std::fprintf(stderr, "brickrun: %s must be between 16 and 8192 pixels\n", argv[i - 1]);
-        return false;
-      }
-      out = static_cast<int>(n);
-      return true;
-    };
-    const char* v = nullptr;
-    double n = 0;
-    if (a == "--help" || a == "-h") {
-      opt.help = true;
-    } else if (a == "--headless") {
-      opt.headless = true;
-    } else if (a == "--autoplay") {
-      opt.autoplay = true;
-    } else if (a == "--ads") {
-      opt.ads = true;
-    } else if (a == "--store") {
-      opt.store = true;
-    } else if (a == "--memory") {
-      opt.memory = true;
-    } else if (a == "--startup-time") {
-      opt.startupTime = true;
-    } else if (a == "--random-play") {
-      opt.randomPlay = true;
-    } else if (a == "--levels" || a == "--seed" || a == "--runs") {
-      if (!value(v) || !ParseNumber(a, v, n)) return false;
-      if (n < 0 || n != std::floor(n) || n > 1e9) {
-        std::fprintf(stderr, "brickrun: %s expects a whole number from 0, got '%s'\n", argv[i - 1],
-                     v);
-        return false;
-      }
-      if (a == "--levels") {
-        opt.levels = static_cast<long>(n);
-      } else if (a == "--runs") {
-        opt.runs = static_cast<long>(n);
-      } else {
-        opt.seed = static_cast<uint64_t>(n);
-      }
-    } else if (a == "--json") {
-      opt.json = true;
-    } else if (a == "--frames") {
-      if (!value(v) || !ParseNumber(a, v, n) || n < 0) return false;
-      opt.frames = static_cast<long>(n);
-    } else if (a == "--fps") {
-      if (!value(v) || !ParseNumber(a, v, n) || n <= 0) return false;
-      opt.fps = n;
-    } else if (a == "--width") {
-      if (!size(opt.width)) return false;
-    } else if (a == "--height") {
-      if (!size(opt.height)) return false;
-    } else if (a == "--size") {
-      if (!size(opt.thumbnailSize)) return false;
-    } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--sky" ||
-               a == "--out" || a == "--open-screen" || a == "--mesh" || a == "--material") {
-      if (!value(v)) return false;
-      std::string& field = a == "--data-dir"      ? opt.dataDir
-                           : a == "--assets"      ? opt.assetsDir
-                           : a == "--screenshot"  ? opt.screenshot
-                           : a == "--sky"         ? opt.sky
-                           : a == "--open-screen" ? opt.openScreen
-                           : a == "--mesh"        ? opt.mesh
-                           : a == "--material"    ? opt.material
-                                                  : opt.out;
-      field = v;
-    } else if (a.starts_with("--")) {
-      std::fprintf(stderr, "brickrun: unknown option '%s' (see --help)\n", argv[i]);
-      return false;
-    } else {
-      opt.command.emplace_back(a);
-    }
+std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
+  CLI::App app(kAbout, "brickrun");
+  app.set_version_flag("--version", "brickrun " BRICK_VERSION);
+  app.footer(kSavesAndExitCodes);
+  // Options are taken after a command's words too ("prefs get Coin --data-dir D"); an option
+  // given twice means its last value, so a script's defaults can be overridden after them.
+  app.fallthrough();
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  AddPlayOptions(app, opt);
+  AddTools(app, opt);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ExtrasError& e) {
+    std::fprintf(stderr, "%s: %s (see --help)\n", CommandChain(app).c_str(), e.what());
+    return kExitUsage;
+  } catch (const CLI::ParseError& e) {
+    // A misspelt word ("prefs lsit") is the cause of the command that then goes missing.
+    std::vector<std::string> extras = app.remaining(true);
+    std::string unexpected = extras.empty() ? "" : "'" + extras.front() + "' was not expected; ";
+    std::fprintf(stderr, "%s: %s%s (see --help)\n", CommandChain(app).c_str(), unexpected.c_str(),
+                 e.what());
+    return kExitUsage;
   }
-  return true;
+  CollectCommand(app, opt.command);
+  return std::nullopt;
 }
 
 }  // namespace brick::app

@@ -1,4 +1,9 @@
 // brickrun's command line: what to run and how, parsed once in main().
+//
+// One parser reads the main options and every tool's words. Options may come before or after a
+// tool's words, as --opt value or --opt=value. Every number is checked whole: a whole number in
+// plain decimal, or a finite number, within the option's range. A refused command line costs
+// one line on stderr that names the option and the value, and exit code 2.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +13,19 @@
 
 namespace brick::app {
 
-extern const char* const kUsage;
+// Exit codes of brickrun, as --help tells them.
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
 
 struct Options {
-  bool help = false;
   bool headless = false;
   // Frames to run; unset plays until the window closes (headless: 600, screenshot: 1).
   std::optional<long> frames;
   // Simulated frames per second of headless runs, screenshots and previews.
   double fps = 60.0;
   std::string dataDir;
-  // Another assets folder instead of the build's own (fixtures, modded content).
+  // Another assets folder instead of the installed or built one (fixtures, modded content).
   std::string assetsDir;
   // Save the last frame of a run in a window as this PNG file.
   std::string screenshot;
@@ -52,13 +59,20 @@ struct Options {
   std::string material;
   // Tools print JSON instead of text (analytics).
   bool json = false;
-  // Words that are not options: a tool and its arguments.
+  // -v: the console log from information up (a window logs warnings and errors only).
+  bool verbose = false;
+  // The tool and its words, as given ({"prefs", "set", "Coin", "500"}); empty to play.
   std::vector<std::string> command;
+  // "inspect level L": the level number.
+  int inspectLevel = 0;
+  // "drill saves [COUNT]": how many saves, unset until killed.
+  std::optional<long> drillCount;
 
   long FramesOr(long fallback) const { return frames.value_or(fallback); }
 };
 
-// Fills `options` from the arguments; false after printing what is wrong to stderr.
-bool ParseOptions(int argc, char** argv, Options& options);
+// Fills `options` from the arguments. Returns the exit code when brickrun should stop now:
+// kExitDone after --help or --version, kExitUsage after one line on stderr saying what is wrong.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options);
 
 }  // namespace brick::app

@@ -35,7 +35,6 @@ GameSession::Settings SessionSettings(const Options& options) {
 
 std::unique_ptr<GameSession> StartGame(const Options& options,
                                        const GameSession::Settings& settings) {
-  if (!options.assetsDir.empty()) engine::Resources::SetRoot(options.assetsDir);
   // A damaged file of an installed game costs only what uses it; the designers' tools keep
   // failing on it.
   engine::Resources::SetBrokenReferences(engine::BrokenReferences::LeaveOut);

@@ -2,6 +2,7 @@
 
 #include "app/text_rasterizer.h"
 
+#include "app/content_folder.h"
 #include "app/mipmap_builder.h"
 #include "platform/log/log.h"
 
@@ -14,16 +15,15 @@
 namespace brick::app {
 namespace {
 
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
-
+// The game ships its fonts with its content: a system folder may hold other versions or none.
 std::string FontFile(const TextStyle& style) {
   std::string name = style.font.empty() ? "DejaVuSans" : style.font;
   if (name.find('/') != std::string::npos) return name;
   if (style.bold && name.find("Bold") == std::string::npos) {
-    std::string bold = std::string(kFontFolder) + name + "-Bold.ttf";
-    if (std::filesystem::exists(bold)) return bold;
+    std::filesystem::path bold = FontFolder() / (name + "-Bold.ttf");
+    if (std::filesystem::exists(bold)) return bold.string();
   }
-  return std::string(kFontFolder) + name + ".ttf";
+  return (FontFolder() / (name + ".ttf")).string();
 }
 
 GLuint UploadAlpha(SDL_Surface* surface, MipmapBuilder* mipmaps) {

@@ -26,8 +26,8 @@ class MipmapBuilder;
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
-  // Font name: "" is the game's default (DejaVu Sans), else a DejaVu file name without
-  // ".ttf" ("DejaVuSansMono") or a path to a font file.
+  // Font name: "" is the game's default (DejaVu Sans), else the name of a file of the game's
+  // Font/ folder without ".ttf" ("DejaVuSans-Bold") or a path to a font file.
   std::string font;
   bool bold = false;
   // Point size at 72 dpi (about the em height in pixels).

@@ -268,6 +268,24 @@ std::vector<std::string> LinesStartingWith(const std::string& output, const std:
   return lines;
 }
 
+// A player's terminal hears only what went wrong: six seconds of the bot's play in a window,
+// dozens of pickups, log nothing. BRICK_LOG=debug shows what was kept back, the vibration of
+// each pickup among it.
+TEST_F(BrickrunTest, AWindowLogsOnlyWhatWentWrong) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string play = std::string(BRICKRUN_EXE) + " --data-dir " + (dir_ / "data").string() +
+                           " --autoplay --screenshot " + (dir_ / "x.png").string() +
+                           " --frames 60 --fps 10 --width 108 --height 192";
+  std::string quiet, chatty;
+  ASSERT_EQ(RunInVirtualDisplay(play, quiet), 0) << quiet;
+  EXPECT_LE(std::count(quiet.begin(), quiet.end(), '\n'), 3) << quiet;
+  EXPECT_EQ(quiet.find("[Info]"), std::string::npos) << quiet;
+  ASSERT_EQ(RunInVirtualDisplay("env BRICK_LOG=debug " + play, chatty), 0) << chatty;
+  EXPECT_NE(chatty.find("[Info]"), std::string::npos) << chatty;
+  EXPECT_GE(LinesStartingWith(chatty, "[Debug] DesktopNativeBridge: vibrate").size(), 10u)
+      << chatty;
+}
+
 // The first frame's end, told once, on the wall clock of this machine and as a process age that
 // cannot be older than the test that started the process.
 TEST_F(BrickrunTest, StartupTimeTellsOnceWhenTheFirstFrameEnded) {

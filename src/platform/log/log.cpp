@@ -1,6 +1,7 @@
 #include "platform/log/log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <mutex>
@@ -40,6 +41,8 @@ std::string Fixed2(float v) {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "Debug";
     case LogLevel::Info:
       return "Info";
     case LogLevel::Warning:
@@ -118,6 +121,21 @@ void SetStderrLevel(LogLevel level) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.stderrLevel = level;
+}
+
+bool ParseLevel(std::string_view name, LogLevel& level) {
+  for (LogLevel candidate : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+    std::string_view known = LogLevelName(candidate);
+    if (name.size() == known.size() &&
+        std::equal(name.begin(), name.end(), known.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) ==
+                 std::tolower(static_cast<unsigned char>(b));
+        })) {
+      level = candidate;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace log

@@ -1,4 +1,5 @@
-// The console log: information, warning and error lines in UTF-8.
+// The console log: debug, information, warning and error lines in UTF-8. Debug lines are the
+// engine's chatter (one per vibration, say): kept by sinks, hidden on stderr unless asked for.
 //
 // Lines go to every installed sink; by default one sink writes to stderr. Tests install a
 // CaptureSink to read what was logged. Messages are built by concatenating their parts with
@@ -21,9 +22,9 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
-// "Info", "Warning" or "Error".
+// "Debug", "Info", "Warning" or "Error".
 const char* LogLevelName(LogLevel level);
 
 // Vector text: "(1.00, 2.50, -3.00)".
@@ -114,6 +115,10 @@ namespace log {
 void Write(LogLevel level, std::string_view message);
 
 template <class... Parts>
+void Debug(const Parts&... parts) {
+  Write(LogLevel::Debug, Concat(parts...));
+}
+template <class... Parts>
 void Info(const Parts&... parts) {
   Write(LogLevel::Info, Concat(parts...));
 }
@@ -133,6 +138,9 @@ void RemoveSink(const std::shared_ptr<LogSink>& sink);
 void SetStderrEnabled(bool enabled);
 // Lowest level the stderr sink writes (Info by default).
 void SetStderrLevel(LogLevel level);
+// The level named by `name` ("debug", "info", "warning" or "error", any case); false for
+// anything else.
+bool ParseLevel(std::string_view name, LogLevel& level);
 
 }  // namespace log
 

@@ -91,8 +91,9 @@ void DesktopNativeBridge::Plugin::Vibrate(const std::array<int64_t, 2>& pattern,
   std::vector<VibrationRequest>& kept = state_->vibrations;
   if (kept.size() >= kVibrationsKept) kept.erase(kept.begin());
   kept.push_back({pattern, repeat, amplitude});
-  log::Info("DesktopNativeBridge: vibrate ", pattern[0], " ms off, ", pattern[1], " ms on, repeat ",
-            repeat, ", amplitude ", amplitude);
+  // One per brick laid or picked up: debug chatter, not a line of the console log.
+  log::Debug("DesktopNativeBridge: vibrate ", pattern[0], " ms off, ", pattern[1],
+             " ms on, repeat ", repeat, ", amplitude ", amplitude);
 }
 
 void DesktopNativeBridge::Plugin::SysShare(const std::string& text) {

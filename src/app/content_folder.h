@@ -1,0 +1,21 @@
+// Where brickrun finds the game's content (main.scene.json and everything it names).
+//
+// --assets D wins when given. Otherwise an installed game reads <prefix>/share/brickrun, found
+// from the binary's own place, so it runs from any folder and from any install prefix; a binary
+// in its build folder reads the checkout's assets/ it was built from.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace brick::app {
+
+// Points the resources at the first candidate that holds main.scene.json; false after one error
+// line naming every folder it looked in.
+bool UseContentFolder(const std::string& assetsOption);
+
+// The folder of the game's font files: Font/ of the content in use, else that of the game's own
+// content (fixtures and modded content seldom bring fonts). Decided on first use.
+const std::filesystem::path& FontFolder();
+
+}  // namespace brick::app
