@@ -325,7 +325,14 @@ void AutoplayBot::Run(engine::Scene& scene, float dt) {
   bool hold = WantsHold(scene, dt);
   glm::ivec2 screen = scene.screenSize();
   pointer_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
-  scene.input().SetPointer(hold, pointer_);
+  engine::Input& input = scene.input();
+  if (!input.holdToggle()) {
+    input.SetPointer(hold, pointer_);
+  } else if (hold != input.held()) {
+    Tap(scene, pointer_);  // the tap-to-hold assist: one tap starts the hold, the next ends it
+  } else {
+    Release(scene);
+  }
 }
 
 bool AutoplayBot::WantsHold(engine::Scene& scene, float dt) {

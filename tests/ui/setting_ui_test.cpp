@@ -144,6 +144,34 @@ TEST_F(SettingUITest, TheVibrationSwitchIsSavedAtOnce) {
   EXPECT_TRUE(SettingSaver::IsAudioOpen()) << "sound is left alone";
 }
 
+// Which of the tap-to-hold pictures are shown: holdToggleOpen, holdToggleClose.
+std::vector<bool> HoldTogglePictures(const SettingUI& screen) {
+  std::vector<bool> shown;
+  for (const engine::Ref<engine::Image>* image : {&screen.holdToggleOpen, &screen.holdToggleClose})
+    shown.push_back(*image && (*image)->gameObject().activeSelf());
+  return shown;
+}
+
+TEST_F(SettingUITest, TapToHoldIsOffUntilSwitchedOnAndThenSavedAndInForce) {
+  SettingUI& screen = Open();
+  EXPECT_EQ(HoldTogglePictures(screen), (std::vector<bool>{false, true}));
+  EXPECT_FALSE(scene_->input().holdToggle());
+
+  Press("OnHoldToggleOpenClick");
+  EXPECT_TRUE(ClickPlaying());
+  EXPECT_EQ(engine::Prefs::Current().GetInt(SettingSaver::kHoldToggleKey, -9), 1);
+  EXPECT_TRUE(scene_->input().holdToggle()) << "the next tap already toggles";
+  EXPECT_EQ(HoldTogglePictures(screen), (std::vector<bool>{true, false}));
+  EXPECT_EQ(Pictures(screen), (std::vector<bool>{true, false, true, false})) << "others unchanged";
+
+  UIMgr::Instance().Pop();
+  scene_->Step(0.02f);
+  EXPECT_EQ(HoldTogglePictures(Open()), (std::vector<bool>{true, false})) << "reopened as saved";
+  Press("OnHoldToggleCloseClick");
+  EXPECT_FALSE(SettingSaver::IsHoldToggleOpen());
+  EXPECT_FALSE(scene_->input().holdToggle());
+}
+
 TEST_F(SettingUITest, TheLinksOpenTheStorePagesAndShareTheFixedText) {
   Open();
   Press("OnLikeClick");

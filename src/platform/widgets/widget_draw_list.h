@@ -38,7 +38,14 @@ struct WidgetDrawItem {
   std::string_view text;
 };
 
+// The frame drawn behind the focused button: how far it reaches past the button's image on each
+// side, in reference pixels, and its colour.
+inline constexpr float kFocusFrameWidth = 12.0f;
+inline constexpr glm::vec4 kFocusFrameColor{1.0f, 0.86f, 0.2f, 1.0f};
+
 // Lays the canvas out and lists its visible widgets. Widgets masked out entirely are left out.
+// Just before the first image on the focused button's object (EventSystem::focused) comes its
+// focus frame: the same item grown by kFocusFrameWidth and in kFocusFrameColor.
 std::vector<WidgetDrawItem> CollectWidgetDrawList(Canvas& canvas);
 
 }  // namespace engine
