@@ -10,7 +10,7 @@ packages=(
   libegl1 libegl-mesa0
   libstb-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils
   jq valgrind python3
   clang libclang-rt-14-dev libtsan2
 )

@@ -21,9 +21,12 @@ const char* const kUsage =
     "                [--mesh Mesh/X --material Material/Y]\n"
     "       brickrun check mipmaps [--assets D]\n"
     "\n"
-    "Plays Brick Runner in a window. Hold the left mouse button, a touch or Space to lay\n"
-    "bricks and climb; release to fall. F11 toggles fullscreen; Esc closes\n"
-    "the settings or the store, or quits.\n"
+    "Plays Brick Runner in a window. Hold the left mouse button, a touch, Space or a\n"
+    "controller's B, X, Y or trigger to lay bricks and climb; release to fall (or switch on\n"
+    "tap to hold in the settings). Arrows, Tab and Enter, or the d-pad and A, use the\n"
+    "screens' buttons; a controller's Start opens the settings. F11 toggles full screen;\n"
+    "Esc closes the settings or the store, or quits. The window keeps its size and full\n"
+    "screen from one game to the next.\n"
     "\n"
     "Options:\n"
     "  --help              show this text and exit\n"
@@ -35,7 +38,8 @@ const char* const kUsage =
     "  --screenshot F.png  render --frames frames (default 1) and save the last one\n"
     "  --open-screen NAME  a screenshot or headless run opens screen NAME (StoreUI, SettingUI)\n"
     "                      after frame 1; StoreUI:1 turns the store to its brick page\n"
-    "  --width W           window, screenshot and preview width in pixels (default 540)\n"
+    "  --width W           window, screenshot and preview width in pixels (default 540;\n"
+    "                      a window otherwise opens at the size it was left at)\n"
     "  --height H          ... height (default 960)\n"
     "  --autoplay          let the bot play (headless: one line per run; also in a window\n"
     "                      and for --screenshot)\n"
@@ -137,10 +141,9 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
     } else if (a == "--fps") {
       if (!value(v) || !ParseNumber(a, v, n) || n <= 0) return false;
       opt.fps = n;
-    } else if (a == "--width") {
-      if (!size(opt.width)) return false;
-    } else if (a == "--height") {
-      if (!size(opt.height)) return false;
+    } else if (a == "--width" || a == "--height") {
+      opt.sizeGiven = true;
+      if (!size(a == "--width" ? opt.width : opt.height)) return false;
     } else if (a == "--size") {
       if (!size(opt.thumbnailSize)) return false;
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--sky" ||
