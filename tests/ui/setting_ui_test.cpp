@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,29 @@ TEST_F(SettingUITest, TapToHoldIsOffUntilSwitchedOnAndThenSavedAndInForce) {
   Press("OnHoldToggleCloseClick");
   EXPECT_FALSE(SettingSaver::IsHoldToggleOpen());
   EXPECT_FALSE(scene_->input().holdToggle());
+}
+
+// The screen's buttons are reached without a pointer: the first key focuses the close button at
+// the top, the arrows walk down the switches, Enter presses the focused one; the focus stays on
+// the switch, so Enter again switches it back.
+TEST_F(SettingUITest, KeysReachAndPressTheSwitches) {
+  SettingUI& screen = Open();
+  using K = engine::NavigationKey;
+  auto keys = [&](std::initializer_list<K> pressed) {
+    for (K key : pressed) {
+      scene_->input().AddNavigation(key);
+      scene_->Step(0.02f);
+    }
+  };
+  keys({K::Next, K::Down, K::Down, K::Submit});
+  EXPECT_FALSE(SettingSaver::IsVibrateOpen());
+  EXPECT_TRUE(SettingSaver::IsAudioOpen());
+  EXPECT_EQ(Pictures(screen), (std::vector<bool>{true, false, false, true}));
+  keys({K::Submit});
+  EXPECT_TRUE(SettingSaver::IsVibrateOpen());
+  keys({K::Down, K::Submit});
+  EXPECT_TRUE(SettingSaver::IsHoldToggleOpen());
+  EXPECT_TRUE(UIMgr::Instance().HasUI("SettingUI"));
 }
 
 TEST_F(SettingUITest, TheLinksOpenTheStorePagesAndShareTheFixedText) {

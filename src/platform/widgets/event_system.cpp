@@ -26,6 +26,9 @@ T* NearestUp(GameObject& object, const GameObject& top) {
   return nullptr;
 }
 
+// tan(60 degrees): how far across a step along the arrow may reach.
+constexpr float kSideSlope = 1.7320508f;
+
 bool Focusable(const Button& button) {
   return button.interactable && button.isActiveAndEnabled();
 }
@@ -66,7 +69,8 @@ glm::vec2 DirectionOf(NavigationKey key) {
 }
 
 // The button of `order` nearest to `from` on the side `direction`, weighing a step across
-// twice a step along; null when none lies on that side.
+// twice a step along; null when none lies that way: within 60 degrees of the direction, so
+// that the right arrow on the last button of a row does not jump to a far corner.
 Button* NearestToward(const std::vector<Button*>& order, const Button& from, glm::vec2 direction) {
   const glm::vec2 origin = Center(from);
   Button* best = nullptr;
@@ -77,6 +81,7 @@ Button* NearestToward(const std::vector<Button*>& order, const Button& from, glm
     float along = glm::dot(offset, direction);
     if (along < 1.0f) continue;
     float across = std::abs(offset.x * direction.y - offset.y * direction.x);
+    if (across > kSideSlope * along) continue;
     float score = along + 2.0f * across;
     if (!best || score < bestScore) {
       best = b;
@@ -105,7 +110,7 @@ void EventSystem::Update() {
   for (NavigationKey key : input.navigation()) Navigate(key);
   glm::vec2 point = input.position();
   if (input.pressed()) {
-    focused_.reset();
+    SetFocus(nullptr);
     Press(*c, point);
     if (pressedButton_ || pressedScroll_) input.ClaimPress();
   }
@@ -132,10 +137,24 @@ std::vector<Button*> EventSystem::FocusOrder() const {
 }
 
 void EventSystem::CheckFocus() {
-  Button* button = focused_.get();
-  if (!button) return;
+  if (!focusShown_) return;
   std::vector<Button*> order = FocusOrder();
-  if (std::find(order.begin(), order.end(), button) == order.end()) focused_.reset();
+  Button* button = focused_.get();
+  if (button && std::find(order.begin(), order.end(), button) != order.end()) {
+    focusCenter_ = Center(*button);
+    return;
+  }
+  // A switch shown as a pair of buttons keeps the focus on the one that took its place.
+  auto same = std::find_if(order.begin(), order.end(), [&](Button* b) {
+    return glm::distance(Center(*b), focusCenter_) < 1.0f;
+  });
+  SetFocus(same != order.end() ? *same : nullptr);
+}
+
+void EventSystem::SetFocus(Button* button) {
+  focused_.reset(button);
+  focusShown_ = button != nullptr;
+  if (button) focusCenter_ = Center(*button);
 }
 
 void EventSystem::Navigate(NavigationKey key) {
@@ -143,7 +162,7 @@ void EventSystem::Navigate(NavigationKey key) {
   if (order.empty()) return;
   auto at = std::find(order.begin(), order.end(), focused_.get());
   if (at == order.end()) {
-    focused_.reset(order.front());
+    SetFocus(order.front());
     return;
   }
   const size_t index = static_cast<size_t>(at - order.begin());
@@ -152,13 +171,13 @@ void EventSystem::Navigate(NavigationKey key) {
       (*at)->Click();  // may close the screen; the next frame's check drops the focus
       return;
     case NavigationKey::Next:
-      focused_.reset(order[(index + 1) % order.size()]);
+      SetFocus(order[(index + 1) % order.size()]);
       return;
     case NavigationKey::Previous:
-      focused_.reset(order[(index + order.size() - 1) % order.size()]);
+      SetFocus(order[(index + order.size() - 1) % order.size()]);
       return;
     default:
-      if (Button* next = NearestToward(order, **at, DirectionOf(key))) focused_.reset(next);
+      if (Button* next = NearestToward(order, **at, DirectionOf(key))) SetFocus(next);
       return;
   }
 }

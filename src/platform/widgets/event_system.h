@@ -21,9 +21,10 @@
 // the focus order. Each frame, before the pointer, the frame's navigation keys are applied:
 // Next and Previous walk the order round; an arrow moves to the nearest button on that side
 // (none there: the focus stays); Submit clicks the focused button. With nothing focused, the
-// first key focuses the first button of the order and does nothing else. The focus is dropped
-// when its button leaves the top screen or stops being focusable, and when the pointer goes
-// down. CollectWidgetDrawList draws a frame behind the focused button.
+// first key focuses the first button of the order and does nothing else. When the focused
+// button leaves the top screen or stops being focusable, a focusable button standing in its
+// place (the other picture of a switch) takes the focus; otherwise it is dropped. A pointer
+// press drops it too. CollectWidgetDrawList draws a frame behind the focused button.
 #pragma once
 
 #include "platform/input/input.h"
@@ -58,8 +59,10 @@ class EventSystem : public Component {
 
  private:
   void Navigate(NavigationKey key);
-  // Drops the focus when its button has left the top screen's focus order.
+  // Drops the focus when its button has left the top screen's focus order, or hands it to the
+  // button that stands in its place.
   void CheckFocus();
+  void SetFocus(Button* button);
   Canvas* canvas() const;
   Button* ButtonAt(Canvas& canvas, glm::vec2 screenPoint);
   void Press(Canvas& canvas, glm::vec2 screenPoint);
@@ -72,6 +75,8 @@ class EventSystem : public Component {
   Ref<Button> pressedButton_;
   Ref<ScrollView> pressedScroll_;
   Ref<Button> focused_;
+  bool focusShown_ = false;            // a button took the focus and nothing has dropped it since
+  glm::vec2 focusCenter_{0.0f, 0.0f};  // where the focused button stood at the last check
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 
+#include <optional>
+
 namespace engine {
 namespace {
 
@@ -34,16 +36,38 @@ WidgetDrawItem MakeItem(const Canvas::Visit& v, const Rect& screenRect) {
   return item;
 }
 
-// The focus frame: the focused button's own image, grown on every side and drawn in the focus
-// colour just behind it, so it shows as a bright rim of the button's shape.
-WidgetDrawItem FocusFrame(const WidgetDrawItem& buttonImage) {
-  WidgetDrawItem frame = buttonImage;
-  const float grow = kFocusFrameWidth * buttonImage.pixelScale;
-  frame.rect = {buttonImage.rect.x - grow, buttonImage.rect.y - grow,
-                buttonImage.rect.width + 2.0f * grow, buttonImage.rect.height + 2.0f * grow};
-  frame.color = kFocusFrameColor;
-  frame.fillAmount = 1.0f;
-  return frame;
+// The picture of the focus frame's bars: a plain shape with barely rounded corners. It is never
+// attached to an object; the front end reads only its fields.
+struct FocusFrameShape : Image {
+  FocusFrameShape() {
+    cornerRadius = 3.0f;
+    raycastTarget = false;
+  }
+};
+const FocusFrameShape kFocusFrameShape;
+
+// The focus frame round `button` (a screen rect): four bars, kFocusFrameGap clear of it.
+void AddFocusFrame(std::vector<WidgetDrawItem>& items, const WidgetDrawItem& button) {
+  const float scale = button.pixelScale;
+  const float width = kFocusFrameWidth * scale;
+  const float reach = (kFocusFrameGap + kFocusFrameWidth) * scale;
+  const Rect& r = button.rect;
+  const Rect outer{r.x - reach, r.y - reach, r.width + 2.0f * reach, r.height + 2.0f * reach};
+  const Rect bars[] = {
+      {outer.x, outer.y, outer.width, width},
+      {outer.x, outer.y + outer.height - width, outer.width, width},
+      {outer.x, outer.y + width, width, outer.height - 2.0f * width},
+      {outer.x + outer.width - width, outer.y + width, width, outer.height - 2.0f * width}};
+  for (const Rect& bar : bars) {
+    WidgetDrawItem item = button;
+    item.kind = WidgetKind::Image;
+    item.widget = &kFocusFrameShape;
+    item.rect = bar;
+    item.color = kFocusFrameColor;
+    item.fillAmount = 1.0f;
+    item.text = {};
+    items.push_back(item);
+  }
 }
 
 const Button* FocusedButton(const Canvas& canvas) {
@@ -56,7 +80,7 @@ const Button* FocusedButton(const Canvas& canvas) {
 std::vector<WidgetDrawItem> CollectWidgetDrawList(Canvas& canvas) {
   std::vector<WidgetDrawItem> items;
   const Button* focused = FocusedButton(canvas);
-  bool framed = false;
+  std::optional<WidgetDrawItem> focusedItem;
   canvas.ForEachWidget([&](const Canvas::Visit& v) {
     Rect screenRect = v.rect.WorldRect();
     if (v.clipped) {
@@ -64,12 +88,10 @@ std::vector<WidgetDrawItem> CollectWidgetDrawList(Canvas& canvas) {
       if (shown.width <= 0.0f || shown.height <= 0.0f) return;
     }
     items.push_back(MakeItem(v, screenRect));
-    if (!framed && focused && v.widget.kind() == WidgetKind::Image &&
-        &v.widget.gameObject() == &focused->gameObject()) {
-      framed = true;
-      items.insert(items.end() - 1, FocusFrame(items.back()));
-    }
+    if (!focusedItem && focused && &v.widget.gameObject() == &focused->gameObject())
+      focusedItem = items.back();
   });
+  if (focusedItem) AddFocusFrame(items, *focusedItem);
   return items;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/widgets/widget_draw_list.h"
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 
 #include <algorithm>
 #include <initializer_list>
@@ -236,6 +237,10 @@ TEST_F(FocusTest, KeysWalkTheTopScreensButtonsAndEnterPressesTheFocusedOne) {
       {"up from the wide button takes the nearer of the two", {K::Next, K::Previous, K::Up}, "bl"},
       {"nothing further up: the focus stays", {K::Next, K::Up}, "tl"},
       {"nothing further left: the focus stays", {K::Next, K::Down, K::Left}, "bl"},
+      {"left of the wide button the others lie too far up",
+       {K::Next, K::Previous, K::Left},
+       "wide"},
+      {"right of it, the nearest within reach", {K::Next, K::Previous, K::Right}, "br"},
       {"next walks the reading order", {K::Next, K::Next, K::Next, K::Next}, "br"},
       {"next wraps round", {K::Next, K::Previous, K::Next}, "tl"},
       {"previous wraps round", {K::Next, K::Previous}, "wide"},
@@ -265,27 +270,32 @@ TEST_F(FocusTest, OnlyTheTopScreensUsableButtonsTakeTheFocusAndItIsDrawn) {
   std::vector<Button*> order = events().FocusOrder();
   EXPECT_EQ(order, (std::vector<Button*>{buttons["bl"], buttons["br"], buttons["wide"]}));
 
-  // The focused button's image comes right after its frame: the same shape grown on each side.
+  // The list ends with the frame: four bars whose bounds are the button's rect grown on every
+  // side, drawn over everything.
   std::vector<WidgetDrawItem> items = CollectWidgetDrawList(*ui.canvas);
-  auto frame = std::find_if(items.begin(), items.end(), [](const WidgetDrawItem& item) {
-    return item.color == kFocusFrameColor;
-  });
-  ASSERT_NE(frame, items.end());
-  ASSERT_NE(frame + 1, items.end());
-  EXPECT_EQ(frame->widget, (frame + 1)->widget);
-  EXPECT_EQ(&(frame + 1)->widget->gameObject(), &buttons["bl"]->gameObject());
-  EXPECT_FLOAT_EQ(frame->rect.width, (frame + 1)->rect.width + 2 * kFocusFrameWidth);
-  EXPECT_FLOAT_EQ(frame->rect.x, (frame + 1)->rect.x - kFocusFrameWidth);
+  ASSERT_GE(items.size(), 4u);
+  glm::vec2 low(1e9f), high(-1e9f);
+  for (size_t i = items.size() - 4; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].color, kFocusFrameColor);
+    const Rect& r = items[i].rect;
+    low = glm::min(low, glm::vec2(r.x, r.y));
+    high = glm::max(high, glm::vec2(r.x + r.width, r.y + r.height));
+  }
+  const float reach = kFocusFrameGap + kFocusFrameWidth;
+  EXPECT_FLOAT_EQ(low.x, 340 - 100 - reach);
+  EXPECT_FLOAT_EQ(low.y, 960 - 50 - reach);
+  EXPECT_FLOAT_EQ(high.x, 340 + 100 + reach);
+  EXPECT_FLOAT_EQ(high.y, 960 + 50 + reach);
   EXPECT_EQ(
       std::count_if(items.begin(), items.end(),
                     [](const WidgetDrawItem& item) { return item.color == kFocusFrameColor; }),
-      1);
+      4);
 
   // A focused button that stops being usable loses the focus.
   buttons["bl"]->interactable = false;
   ui.Step();
   EXPECT_EQ(Focused(), "none");
-  EXPECT_EQ(CollectWidgetDrawList(*ui.canvas).size(), items.size() - 1) << "no frame drawn";
+  EXPECT_EQ(CollectWidgetDrawList(*ui.canvas).size(), items.size() - 4) << "no frame drawn";
 
   // With the top screen gone, the screen below it is the top one.
   Keys({NavigationKey::Next});
