@@ -114,7 +114,10 @@ bool AppWindow::OpenContext(const WindowOptions& options, std::string& error) {
     return false;
   }
   glEnable(GL_MULTISAMPLE);
-  // Controllers are a bonus: without them (no joystick support here) the game plays on.
+  // Controllers are a bonus: without them (no joystick support here) the game plays on. Their
+  // events count even while SDL sees no keyboard focus: on a display without a window manager
+  // it may never see one, and a game in the background is paused by the loop anyway.
+  SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "brickrun: no game controllers: %s\n", SDL_GetError());
   MarkStartup("context");
