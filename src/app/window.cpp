@@ -181,7 +181,14 @@ WindowPlacement AppWindow::placement() const {
 
 void AppWindow::Place(const WindowPlacement& placement) {
   if (placement.width > 0 && placement.height > 0) {
-    SDL_SetWindowSize(window_, placement.width, placement.height);
+    // A size saved on a larger display is held to this one's room.
+    int width = placement.width, height = placement.height;
+    SDL_Rect room;
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &room) == 0) {
+      width = std::min(width, room.w);
+      height = std::min(height, room.h);
+    }
+    SDL_SetWindowSize(window_, width, height);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   SetFullscreen(placement.fullscreen);

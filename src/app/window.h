@@ -79,7 +79,8 @@ class AppWindow {
   }
   // The size of the window when not full screen, and whether it is full screen now.
   WindowPlacement placement() const;
-  // Gives the window the saved size (when it has both sides) and, if asked, full screen.
+  // Gives the window the saved size (when it has both sides; no larger than its display's
+  // usable room) and, if asked, full screen.
   void Place(const WindowPlacement& placement);
   // False while the window has lost the focus or is minimised.
   bool active() const { return focused_ && !minimised_; }

@@ -151,6 +151,19 @@ TEST_F(WindowInputTest, KeysMoveAndUseTheFocus) {
   EXPECT_FALSE(input_.pointerHeld());
 }
 
+// A saved size is used as it is, unless it would not fit the display.
+TEST_F(WindowInputTest, ASavedSizeIsHeldToTheDisplay) {
+  SDL_Rect room;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &room), 0) << SDL_GetError();
+  window_->Place({.width = 320, .height = 400, .fullscreen = false});
+  EXPECT_EQ(window_->placement().width, 320);
+  EXPECT_EQ(window_->placement().height, 400);
+  window_->Place({.width = room.w + 500, .height = room.h + 500, .fullscreen = false});
+  EXPECT_EQ(window_->placement().width, room.w);
+  EXPECT_EQ(window_->placement().height, room.h);
+  EXPECT_FALSE(window_->placement().fullscreen);
+}
+
 TEST_F(WindowInputTest, F11CoversTheDisplayAndComesBackToTheWindowsSize) {
   SDL_Rect display;
   ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();

@@ -154,7 +154,12 @@ void EventSystem::CheckFocus() {
 void EventSystem::SetFocus(Button* button) {
   focused_.reset(button);
   focusShown_ = button != nullptr;
-  if (button) focusCenter_ = Center(*button);
+  if (!button) return;
+  // A button in a scrolling list is scrolled into sight first.
+  auto* rect = button->gameObject().GetComponent<RectTransform>();
+  ScrollView* list = NearestUp<ScrollView>(button->gameObject(), gameObject());
+  if (rect && list) list->ShowRect(rect->WorldRect());
+  focusCenter_ = Center(*button);
 }
 
 void EventSystem::Navigate(NavigationKey key) {

@@ -24,7 +24,8 @@
 // first key focuses the first button of the order and does nothing else. When the focused
 // button leaves the top screen or stops being focusable, a focusable button standing in its
 // place (the other picture of a switch) takes the focus; otherwise it is dropped. A pointer
-// press drops it too. CollectWidgetDrawList draws a frame behind the focused button.
+// press drops it too. A button focused inside a scroll view is scrolled into its viewport.
+// CollectWidgetDrawList draws a frame behind the focused button.
 #pragma once
 
 #include "platform/input/input.h"

@@ -309,5 +309,35 @@ TEST_F(FocusTest, OnlyTheTopScreensUsableButtonsTakeTheFocusAndItIsDrawn) {
   EXPECT_EQ(clicks["under"], 1);
 }
 
+// Six 200-wide items in a 600-wide list: focusing one out of sight scrolls the least that shows
+// it, and Enter presses the one in sight.
+TEST(Focus, AListScrollsTheFocusedItemIntoSight) {
+  UiFixture ui;
+  UiFixture::ScrollList list = ui.AddScrollList(6);
+  auto* events = ui.canvasObject().GetComponent<EventSystem>();
+  struct Step {
+    std::vector<NavigationKey> keys;
+    int focused;
+    float contentX;
+  };
+  using K = NavigationKey;
+  const Step steps[] = {{{K::Next}, 0, 0.0f},
+                        {{K::Right, K::Right, K::Right}, 3, -200.0f},
+                        {{K::Right, K::Right}, 5, -600.0f},
+                        {{K::Right}, 5, -600.0f},
+                        {{K::Left, K::Left, K::Left}, 2, -400.0f}};
+  for (const Step& step : steps) {
+    for (K key : step.keys) {
+      ui.scene.input().AddNavigation(key);
+      ui.Step();
+    }
+    EXPECT_EQ(events->focused(), list.items[step.focused]);
+    EXPECT_FLOAT_EQ(list.content->anchoredPosition().x, step.contentX) << step.focused;
+  }
+  ui.scene.input().AddNavigation(K::Submit);
+  ui.Step();
+  EXPECT_EQ(list.clicks, (std::vector<int>{0, 0, 1, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace engine
