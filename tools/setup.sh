@@ -11,7 +11,7 @@ packages=(
   libstb-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
   desktop-file-utils appstream help2man librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils
   jq valgrind python3
   fluidsynth fluid-soundfont-gm vorbis-tools
   clang libclang-rt-14-dev libtsan2

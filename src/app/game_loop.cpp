@@ -10,12 +10,14 @@
 #include "app/startup_report.h"
 #include "app/window.h"
 #include "autoplay/autoplay_bot.h"
+#include "data/setting_saver.h"
 #include "game/camera_ctrl.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
 #include "ui/run_guide.h"
 #include "ui/setting_ui.h"
+#include "ui/start_ui.h"
 #include "ui/store_ui.h"
 #include "ui/ui_mgr.h"
 
@@ -71,12 +73,15 @@ std::unique_ptr<autoplay::AutoplayBot> BotFor(const Options& options) {
   return std::make_unique<autoplay::AutoplayBot>(settings);
 }
 
+engine::GameObject* TopScreen() {
+  const auto& screens = UIMgr::Instance().units();
+  return screens.empty() ? nullptr : screens.back().ui.get();
+}
+
 // Esc closes the settings or the store as their close buttons do; false when neither is on
 // top, and Esc then quits.
 bool LeaveTopScreen() {
-  const auto& screens = UIMgr::Instance().units();
-  if (screens.empty()) return false;
-  engine::GameObject* top = screens.back().ui.get();
+  engine::GameObject* top = TopScreen();
   if (!top) return false;
   if (auto* settings = top->GetComponent<SettingUI>()) {
     settings->OnCloseUI();
@@ -89,11 +94,31 @@ bool LeaveTopScreen() {
   return false;
 }
 
+// A controller's Start opens the settings over the start screen, as its settings button does,
+// and closes them as their close button does; elsewhere it does nothing.
+void ToggleSettings() {
+  engine::GameObject* top = TopScreen();
+  if (!top) return;
+  if (auto* settings = top->GetComponent<SettingUI>()) {
+    settings->OnCloseUI();
+  } else if (auto* start = top->GetComponent<StartUI>()) {
+    start->OnSettingClick();
+  }
+}
+
+// The window as the player left it last time; a size on the command line wins.
+WindowPlacement SavedPlacement(const Options& options) {
+  WindowPlacement placement = GameSaveData::SettingSaver::GetWindow();
+  if (options.sizeGiven) placement.width = placement.height = 0;
+  return placement;
+}
+
 int RunWindowed(const Options& options) {
   auto window = AppWindow::Open({.width = options.width, .height = options.height});
   if (!window) return 1;
   std::unique_ptr<GameSession> session = StartGame(options, WallClockSettings(options));
   if (!session) return 1;
+  window->Place(SavedPlacement(options));
   engine::Scene& scene = session->scene();
   scene.SetScreenSize(window->drawableSize());
   FrameRenderer renderer;
@@ -108,6 +133,7 @@ int RunWindowed(const Options& options) {
     window->PumpEvents(scene.input());
     if (window->TakeBackRequest() && !LeaveTopScreen()) break;
     if (window->quitRequested()) break;
+    if (window->TakeSettingsRequest()) ToggleSettings();
     if (!window->active()) {
       RunGuide::HoldAfterFocusLoss(scene);
       window->WaitForEvents(100);
@@ -134,6 +160,7 @@ int RunWindowed(const Options& options) {
       audio = AudioOutput::Open();
     }
   }
+  GameSaveData::SettingSaver::SetWindow(window->placement());
   return 0;
 }
 

@@ -23,8 +23,12 @@ constexpr long long kMostLevels = 1000000;
 const char* const kAbout =
     "Brick Runner: run, lay bricks under your feet to climb, and reach the top of the tower.\n"
     "\n"
-    "Plays in a window. Hold the left mouse button, a touch or Space to lay bricks and climb;\n"
-    "release to fall. F11 toggles full screen; Esc closes the settings or the store, or quits.\n"
+    "Plays in a window. Hold the left mouse button, a touch, Space or a controller's B, X, Y\n"
+    "or trigger to lay bricks and climb; release to fall (or switch on tap to hold in the\n"
+    "settings). Arrows, Tab and Enter, or the d-pad and A, use the screens' buttons; a\n"
+    "controller's Start opens the settings. F11 toggles full screen; Esc closes the settings\n"
+    "or the store, or quits. The window keeps its size and full screen from one game to the\n"
+    "next.\n"
     "Without a display it runs headless. The commands below are the designers' and testers'\n"
     "tools; `brickrun COMMAND --help` tells more of each.\n";
 
@@ -97,9 +101,12 @@ CLI::Option* AddWhole(CLI::App& app, const std::string& name, const std::string&
       ->type_name("N");
 }
 
-CLI::Option* AddSize(CLI::App& app, const std::string& name, const std::string& help, int& target) {
-  return AddWhole(app, name, help, 16, 8192,
-                  [&target](long long v) { target = static_cast<int>(v); });
+CLI::Option* AddSize(CLI::App& app, const std::string& name, const std::string& help, int& target,
+                     bool* given = nullptr) {
+  return AddWhole(app, name, help, 16, 8192, [&target, given](long long v) {
+    target = static_cast<int>(v);
+    if (given) *given = true;
+  });
 }
 
 const char* const kSavesAndExitCodes =
@@ -137,10 +144,13 @@ void AddPlayOptions(CLI::App& app, Options& opt) {
                  "frame 1; StoreUI:1 turns the store to its brick page")
       ->check(ScreenRequest())
       ->type_name("NAME");
-  AddSize(app, "--width", "window, screenshot and preview width in pixels (default 540)",
-          opt.width);
+  // A size given here wins over the size the window was left at.
+  AddSize(app, "--width",
+          "window, screenshot and preview width in pixels (default 540; a window otherwise "
+          "opens at the size it was left at)",
+          opt.width, &opt.sizeGiven);
   AddSize(app, "--height", "window, screenshot and preview height in pixels (default 960)",
-          opt.height);
+          opt.height, &opt.sizeGiven);
   app.add_flag("--autoplay", opt.autoplay,
                "let the bot play (headless: one line per run; also in a window and for "
                "--screenshot)");

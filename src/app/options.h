@@ -34,6 +34,7 @@ struct Options {
   // Window size in pixels; also the size of screenshots and previews.
   int width = 540;
   int height = 960;
+  bool sizeGiven = false;  // --width or --height: the window does not take its saved size
   // Let the bot play through the same input a person uses (headless): --levels levels to win,
   // the session's --seed, and --ads to take the result screen's advertisement.
   bool autoplay = false;

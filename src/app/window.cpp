@@ -8,7 +8,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace brick::app {
@@ -35,6 +37,41 @@ SDL_Window* CreateWindow(const WindowOptions& options, int samples) {
 // player's own SDL_VIDEO_X11_FORCE_EGL wins (the hints below are defaults); other window
 // systems ignore the hint.
 constexpr const char* kX11GlPaths[] = {"1", "0"};
+
+// A trigger holds once pulled past the first value and lets go below the second, so a trigger
+// resting near the threshold does not flicker.
+constexpr int kTriggerDown = 16000;
+constexpr int kTriggerUp = 8000;
+
+// Controller buttons that hold the pointer, as a mask of SDL_GameControllerButton bits.
+constexpr unsigned kHoldButtons = (1u << SDL_CONTROLLER_BUTTON_B) |
+                                  (1u << SDL_CONTROLLER_BUTTON_X) | (1u << SDL_CONTROLLER_BUTTON_Y);
+
+// Keys and controller buttons that move or use the button focus.
+struct NavigationBinding {
+  int code;  // an SDL_Keycode or an SDL_GameControllerButton
+  engine::NavigationKey key;
+};
+using NK = engine::NavigationKey;
+constexpr NavigationBinding kKeyNavigation[] = {
+    {SDLK_UP, NK::Up},          {SDLK_DOWN, NK::Down}, {SDLK_LEFT, NK::Left},
+    {SDLK_RIGHT, NK::Right},    {SDLK_TAB, NK::Next},  {SDLK_RETURN, NK::Submit},
+    {SDLK_KP_ENTER, NK::Submit}};
+constexpr NavigationBinding kButtonNavigation[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, NK::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, NK::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, NK::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, NK::Right},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, NK::Previous},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, NK::Next},
+    {SDL_CONTROLLER_BUTTON_A, NK::Submit}};
+
+template <size_t N>
+std::optional<engine::NavigationKey> Navigation(const NavigationBinding (&bindings)[N], int code) {
+  for (const NavigationBinding& b : bindings)
+    if (b.code == code) return b.key;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -77,11 +114,21 @@ bool AppWindow::OpenContext(const WindowOptions& options, std::string& error) {
     return false;
   }
   glEnable(GL_MULTISAMPLE);
+  // Controllers are a bonus: without them (no joystick support here) the game plays on. Their
+  // events count even while SDL sees no keyboard focus: on a display without a window manager
+  // it may never see one, and a game in the background is paused by the loop anyway.
+  SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_DEFAULT);
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "brickrun: no game controllers: %s\n", SDL_GetError());
   MarkStartup("context");
   return true;
 }
 
 void AppWindow::Close() {
+  for (const Pad& pad : pads_)
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+  pads_.clear();
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   context_ = nullptr;
@@ -111,8 +158,128 @@ glm::vec2 AppWindow::ToScreen(int x, int y) const {
   return {static_cast<float>(x) * sx, drawable.y - static_cast<float>(y) * sy};
 }
 
+bool AppWindow::padHeld() const {
+  for (const Pad& pad : pads_)
+    if ((pad.heldButtons & kHoldButtons) || pad.leftTrigger || pad.rightTrigger) return true;
+  return false;
+}
+
 void AppWindow::ReportPointer(engine::Input& input) const {
-  input.SetPointer(mouseHeld_ || spaceHeld_ || touchHeld_, pointer_);
+  input.SetPointer(mouseHeld_ || spaceHeld_ || touchHeld_ || padHeld(), pointer_);
+}
+
+WindowPlacement AppWindow::placement() const {
+  WindowPlacement placement{.fullscreen = fullscreen_};
+  if (fullscreen_) {
+    placement.width = windowedWidth_;
+    placement.height = windowedHeight_;
+  } else {
+    SDL_GetWindowSize(window_, &placement.width, &placement.height);
+  }
+  return placement;
+}
+
+void AppWindow::Place(const WindowPlacement& placement) {
+  if (placement.width > 0 && placement.height > 0) {
+    // A size saved on a larger display is held to this one's room.
+    int width = placement.width, height = placement.height;
+    SDL_Rect room;
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &room) == 0) {
+      width = std::min(width, room.w);
+      height = std::min(height, room.h);
+    }
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  SetFullscreen(placement.fullscreen);
+}
+
+void AppWindow::SetFullscreen(bool fullscreen) {
+  if (fullscreen == fullscreen_) return;
+  if (fullscreen) {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) {
+      std::fprintf(stderr, "brickrun: no full screen: %s\n", SDL_GetError());
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  }
+  fullscreen_ = fullscreen;
+}
+
+void AppWindow::HandleKey(const SDL_Event& e, engine::Input& input) {
+  const SDL_Keycode key = e.key.keysym.sym;
+  if (e.type == SDL_KEYUP) {
+    if (key == SDLK_SPACE) spaceHeld_ = false;
+    return;
+  }
+  // A held arrow keeps moving the focus; every other key acts once per press.
+  std::optional<engine::NavigationKey> navigation = Navigation(kKeyNavigation, key);
+  if (key == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) navigation = NK::Previous;
+  if (navigation && (!e.key.repeat || *navigation != NK::Submit)) input.AddNavigation(*navigation);
+  if (e.key.repeat) return;
+  if (key == SDLK_ESCAPE) backRequested_ = true;
+  if (key == SDLK_SPACE) spaceHeld_ = true;
+  if (key == SDLK_F11) SetFullscreen(!fullscreen_);
+}
+
+void AppWindow::HandleController(const SDL_Event& e, engine::Input& input) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
+    if (!controller) return;
+    int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    bool known = std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == id; });
+    if (known) {
+      SDL_GameControllerClose(controller);  // SDL counts opens; ours is already held
+    } else {
+      pads_.push_back({.id = id, .controller = controller});
+    }
+    return;
+  }
+  const int id = e.type == SDL_CONTROLLERDEVICEREMOVED ? e.cdevice.which
+                 : e.type == SDL_CONTROLLERAXISMOTION  ? e.caxis.which
+                                                       : e.cbutton.which;
+  auto pad = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == id; });
+  if (pad == pads_.end()) return;
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEREMOVED:
+      SDL_GameControllerClose(static_cast<SDL_GameController*>(pad->controller));
+      pads_.erase(pad);  // whatever it held lets go
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      const int button = e.cbutton.button;
+      if (button < 0 || button >= 32) break;
+      if (down) {
+        pad->heldButtons |= 1u << button;
+      } else {
+        pad->heldButtons &= ~(1u << button);
+      }
+      if (!down) break;
+      if (auto navigation = Navigation(kButtonNavigation, button)) input.AddNavigation(*navigation);
+      if (button == SDL_CONTROLLER_BUTTON_START) settingsRequested_ = true;
+      if (button == SDL_CONTROLLER_BUTTON_BACK) backRequested_ = true;
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      bool* trigger = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT    ? &pad->leftTrigger
+                      : e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? &pad->rightTrigger
+                                                                         : nullptr;
+      if (trigger) *trigger = e.caxis.value > (*trigger ? kTriggerUp : kTriggerDown);
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void AppWindow::HandleEvent(const SDL_Event& e, engine::Input& input) {
@@ -121,16 +288,15 @@ void AppWindow::HandleEvent(const SDL_Event& e, engine::Input& input) {
       quit_ = true;
       break;
     case SDL_KEYDOWN:
-      if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_ESCAPE) backRequested_ = true;
-      if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = true;
-      if (e.key.keysym.sym == SDLK_F11) {
-        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      }
-      break;
     case SDL_KEYUP:
-      if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = false;
+      HandleKey(e, input);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      HandleController(e, input);
       break;
     // Touches come as finger events; SDL's mouse copies of them are skipped.
     case SDL_MOUSEBUTTONDOWN:

@@ -3,16 +3,30 @@
 //
 // Input: the left mouse button, a touch or the Space key holds the primary pointer; its
 // position is reported in drawable pixels with the origin at the bottom left, y up (the scene's
-// screen space). F11 toggles fullscreen, Esc or closing the window asks to quit. Losing the
-// focus (or being minimised) pauses the game: the loop stops stepping until it comes back.
+// screen space). Arrows, Tab / Shift+Tab and Enter move and use the focus of the screens'
+// buttons. F11 toggles full screen, Esc (or a controller's Back) leaves the top screen, closing
+// the window asks to quit. Losing the focus (or being minimised) pauses the game: the loop stops
+// stepping until it comes back.
+//
+// Game controllers (SDL's game controller mapping), also plugged in mid-game: B, X, Y and either
+// trigger hold the pointer; the d-pad and A move and use the button focus, the shoulders step
+// it back and forth; Start asks for the settings screen (TakeSettingsRequest).
+//
+// Full screen is the window made borderless and as large as its display, not a video mode or a
+// request to the window manager: without a window manager such a request is never carried out
+// while SDL already reports the new size, so the game would draw the full-screen picture into
+// the old window. Moving and resizing the window itself works with or without one.
 #pragma once
 
 #if BRICK_HAVE_APP
+
+#include "data/setting_saver.h"
 
 #include <glm/vec2.hpp>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -31,6 +45,10 @@ struct WindowOptions {
   bool vsync = true;
   std::string title = "Brick Runner";
 };
+
+// Where the window stands, to save and restore: its size when not full screen, in window
+// coordinates, and whether it is full screen.
+using WindowPlacement = GameSaveData::WindowState;
 
 class AppWindow {
  public:
@@ -53,6 +71,17 @@ class AppWindow {
     backRequested_ = false;
     return requested;
   }
+  // Start was pressed on a controller since the last call: open or close the settings.
+  bool TakeSettingsRequest() {
+    bool requested = settingsRequested_;
+    settingsRequested_ = false;
+    return requested;
+  }
+  // The size of the window when not full screen, and whether it is full screen now.
+  WindowPlacement placement() const;
+  // Gives the window the saved size (when it has both sides; no larger than its display's
+  // usable room) and, if asked, full screen.
+  void Place(const WindowPlacement& placement);
   // False while the window has lost the focus or is minimised.
   bool active() const { return focused_ && !minimised_; }
   // Size of the GL drawable in pixels (larger than the window on high-density screens).
@@ -68,6 +97,10 @@ class AppWindow {
   bool OpenContext(const WindowOptions& options, std::string& error);
   void Close();
   void HandleEvent(const SDL_Event& event, engine::Input& input);
+  void HandleKey(const SDL_Event& event, engine::Input& input);
+  void HandleController(const SDL_Event& event, engine::Input& input);
+  void SetFullscreen(bool fullscreen);
+  bool padHeld() const;
   // Window coordinates (top-left origin) to drawable pixels (bottom-left origin).
   glm::vec2 ToScreen(int x, int y) const;
   void ReportPointer(engine::Input& input) const;
@@ -82,6 +115,19 @@ class AppWindow {
   bool spaceHeld_ = false;
   bool touchHeld_ = false;
   long long touchFinger_ = 0;
+  bool settingsRequested_ = false;
+  bool fullscreen_ = false;
+  // The window's place before it went full screen, to go back to.
+  int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
+  // An open controller (an SDL_GameController) and what on it holds the pointer.
+  struct Pad {
+    int id = 0;  // SDL_JoystickID
+    void* controller = nullptr;
+    unsigned heldButtons = 0;  // bit per SDL_GameControllerButton
+    bool leftTrigger = false;
+    bool rightTrigger = false;
+  };
+  std::vector<Pad> pads_;
   glm::vec2 pointer_{0.0f};
 };
 

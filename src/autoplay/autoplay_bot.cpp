@@ -336,12 +336,23 @@ void AutoplayBot::Run(engine::Scene& scene, float dt) {
   pointer_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
   // A run held still for a tap (the first-run guide, a return from the background) goes on at
   // the next press, as a person's tap does: let go if holding, press the frame after.
+  // With the tap-to-hold assist every press is a tap, this one too.
   if (RunGuide::WaitsForTap(scene)) {
-    scene.input().SetPointer(!scene.input().held(), pointer_);
+    if (scene.input().holdToggle())
+      Tap(scene, pointer_);
+    else
+      scene.input().SetPointer(!scene.input().held(), pointer_);
     return;
   }
   bool hold = WantsHold(scene, dt);
-  scene.input().SetPointer(hold, pointer_);
+  engine::Input& input = scene.input();
+  if (!input.holdToggle()) {
+    input.SetPointer(hold, pointer_);
+  } else if (hold != input.held()) {
+    Tap(scene, pointer_);  // the tap-to-hold assist: one tap starts the hold, the next ends it
+  } else {
+    Release(scene);
+  }
 }
 
 bool AutoplayBot::WantsHold(engine::Scene& scene, float dt) {

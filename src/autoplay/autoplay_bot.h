@@ -6,7 +6,9 @@
 //   - a level stands ready and not started: after a short look it taps the start screen's start
 //     area (the button bound to "OnTapStartClick") at its centre;
 //   - a run is on: it looks at the course (CourseEye) and holds or lets go as the hold policy
-//     says, with the pointer on the middle of the screen;
+//     says, with the pointer on the middle of the screen; with the tap-to-hold assist on
+//     (Input::holdToggle) it taps instead, whenever the policy wants the other state than the
+//     one the assist holds;
 //   - the run is over: after a moment on the result screen it taps the advertisement button
 //     ("OnAdClick"; only when told to watch advertisements, once per result, and after a loss
 //     only for the run's first resume) and waits for the overlay; then the confirm button

@@ -54,6 +54,16 @@ bool IsIdList(std::string_view text) {
   }
 }
 
+// Empty, or names of letters, digits and "_" joined by "|".
+bool IsNameList(std::string_view text) {
+  for (char c : text) {
+    bool name =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!name && c != '|') return false;
+  }
+  return true;
+}
+
 bool FitsKind(SavedKind kind, std::string_view value) {
   switch (kind) {
     case SavedKind::Int:
@@ -62,6 +72,8 @@ bool FitsKind(SavedKind kind, std::string_view value) {
       return value == "0" || value == "1";
     case SavedKind::IdList:
       return IsIdList(value);
+    case SavedKind::NameList:
+      return IsNameList(value);
   }
   return false;
 }
@@ -112,7 +124,7 @@ int Set(const std::string& key, const std::string& value, std::ostream& out, std
                              "; \"" + value + "\" is not one");
   }
   engine::PreferenceStore& store = engine::Prefs::Current();
-  if (known->kind == SavedKind::IdList) {
+  if (known->kind == SavedKind::IdList || known->kind == SavedKind::NameList) {
     store.SetString(key, value);
   } else {
     store.SetInt(key, *ParseInt32(value));

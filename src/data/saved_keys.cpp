@@ -19,8 +19,13 @@ constexpr SavedKey kSavedKeys[] = {
     {PlayerSaver::kAdDrawKey, SavedKind::Int},
     {PlayerSaver::kAdBalanceAwardKey, SavedKind::Int},
     {PlayerSaver::kCoinBuyKey, SavedKind::Int},
+    {PlayerSaver::kGuideSeenKey, SavedKind::NameList},
     {SettingSaver::kAudioKey, SavedKind::Flag},
     {SettingSaver::kVibrateKey, SavedKind::Flag},
+    {SettingSaver::kHoldToggleKey, SavedKind::Flag},
+    {SettingSaver::kWindowWidthKey, SavedKind::Int},
+    {SettingSaver::kWindowHeightKey, SavedKind::Int},
+    {SettingSaver::kWindowFullscreenKey, SavedKind::Flag},
 };
 
 }  // namespace
@@ -43,6 +48,8 @@ const char* SavedKindName(SavedKind kind) {
       return "flag (0 or 1)";
     case SavedKind::IdList:
       return "id list (ids joined by |)";
+    case SavedKind::NameList:
+      return "name list (names joined by |)";
   }
   return "integer";
 }

@@ -26,6 +26,8 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings) {
     engine::SdkServices::UseAnalytics(
         engine::LocalAnalyticsSdk::CreateInMemory(clock, settings.seed));
   } else {
+    // The last session's store lets go of its folder first: it may be this one.
+    engine::Prefs::Use(nullptr);
     std::shared_ptr<engine::PreferenceStore> store =
         engine::PreferenceStore::OpenInFolder(settings.dataFolder);
     if (store->state() == engine::PrefSaving::InUse) {

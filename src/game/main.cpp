@@ -1,6 +1,7 @@
 #include "game/main.h"
 
 #include "data/global.h"
+#include "data/setting_saver.h"
 #include "platform/resources/component_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -16,6 +17,7 @@ void Main::StartUp() {
   if (_started) return;
   _started = true;
   Global::Instance().Init();
+  scene().input().SetHoldToggle(GameSaveData::SettingSaver::IsHoldToggleOpen());
   UIMgr& ui = UIMgr::Instance();
   ui.BindScene(gameObject());
   ui.Push("GameUI");

@@ -18,7 +18,8 @@ class Main : public engine::Component {
  public:
   void Awake() override;
 
-  // Once per Main: Global::Instance().Init(), then UIMgr::Instance().Push("GameUI").
+  // Once per Main: Global::Instance().Init(), the saved tap-to-hold assist handed to the input,
+  // then UIMgr::Instance().Push("GameUI").
   void StartUp();
 
   // Runs StartUp on the scene's Main, if it has one.

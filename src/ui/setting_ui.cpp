@@ -4,6 +4,7 @@
 #include "data/setting_saver.h"
 #include "platform/resources/component_registry.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "platform/sdk/sdk_services.h"
 #include "platform/widgets/button_handler_table.h"
 #include "platform/widgets/image.h"
@@ -31,20 +32,24 @@ void ShowPair(const engine::Ref<engine::Image>& on, const engine::Ref<engine::Im
 }  // namespace
 
 void SettingUI::Awake() {
-  engine::ButtonHandlerTable handlers{{"OnAudioOpenClick", [this] { OnAudioOpenClick(); }},
-                                      {"OnAudioCloseClick", [this] { OnAudioCloseClick(); }},
-                                      {"OnVibrateOpenClick", [this] { OnVibrateOpenClick(); }},
-                                      {"OnVibrateCloseClick", [this] { OnVibrateCloseClick(); }},
-                                      {"OnLikeClick", [this] { OnLikeClick(); }},
-                                      {"OnCommentClick", [this] { OnCommentClick(); }},
-                                      {"OnShareClick", [this] { OnShareClick(); }},
-                                      {"OnCloseUI", [this] { OnCloseUI(); }}};
+  engine::ButtonHandlerTable handlers{
+      {"OnAudioOpenClick", [this] { OnAudioOpenClick(); }},
+      {"OnAudioCloseClick", [this] { OnAudioCloseClick(); }},
+      {"OnVibrateOpenClick", [this] { OnVibrateOpenClick(); }},
+      {"OnVibrateCloseClick", [this] { OnVibrateCloseClick(); }},
+      {"OnHoldToggleOpenClick", [this] { OnHoldToggleOpenClick(); }},
+      {"OnHoldToggleCloseClick", [this] { OnHoldToggleCloseClick(); }},
+      {"OnLikeClick", [this] { OnLikeClick(); }},
+      {"OnCommentClick", [this] { OnCommentClick(); }},
+      {"OnShareClick", [this] { OnShareClick(); }},
+      {"OnCloseUI", [this] { OnCloseUI(); }}};
   handlers.Bind(gameObject());
 }
 
 void SettingUI::Start() {
   ShowAudio();
   ShowVibrate();
+  ShowHoldToggle();
 }
 
 void SettingUI::ShowAudio() {
@@ -53,6 +58,10 @@ void SettingUI::ShowAudio() {
 
 void SettingUI::ShowVibrate() {
   ShowPair(vibrateOpen, vibrateClose, SettingSaver::IsVibrateOpen());
+}
+
+void SettingUI::ShowHoldToggle() {
+  ShowPair(holdToggleOpen, holdToggleClose, SettingSaver::IsHoldToggleOpen());
 }
 
 void SettingUI::OnAudioOpenClick() {
@@ -71,6 +80,14 @@ void SettingUI::OnVibrateCloseClick() {
   SetVibrate(false);
 }
 
+void SettingUI::OnHoldToggleOpenClick() {
+  SetHoldToggle(true);
+}
+
+void SettingUI::OnHoldToggleCloseClick() {
+  SetHoldToggle(false);
+}
+
 void SettingUI::SetAudio(bool open) {
   PlayClick();
   SettingSaver::SetAudioOpen(open);
@@ -81,6 +98,13 @@ void SettingUI::SetVibrate(bool open) {
   PlayClick();
   SettingSaver::SetVibrateOpen(open);
   ShowVibrate();
+}
+
+void SettingUI::SetHoldToggle(bool open) {
+  PlayClick();
+  SettingSaver::SetHoldToggleOpen(open);
+  scene().input().SetHoldToggle(open);
+  ShowHoldToggle();
 }
 
 void SettingUI::OnLikeClick() {
@@ -112,5 +136,7 @@ ENGINE_REGISTER_COMPONENT(brick::SettingUI, "SettingUI", [](engine::FieldSet<bri
   f.Field("audioClose", &SettingUI::audioClose);
   f.Field("vibrateOpen", &SettingUI::vibrateOpen);
   f.Field("vibrateClose", &SettingUI::vibrateClose);
+  f.Field("holdToggleOpen", &SettingUI::holdToggleOpen);
+  f.Field("holdToggleClose", &SettingUI::holdToggleClose);
   f.Field("shareIcon", &SettingUI::shareIcon);
 });

@@ -1,9 +1,11 @@
-// The settings screen, "SettingUI": sound and vibration switches, each shown as a pair of images
-// of which exactly one is visible, and three links out of the game: rating it in the store app,
-// commenting on its page of the store's web site, and sharing a fixed text.
+// The settings screen, "SettingUI": sound, vibration and tap-to-hold switches, each shown as a
+// pair of images of which exactly one is visible, and three links out of the game: rating it in
+// the store app, commenting on its page of the store's web site, and sharing a fixed text.
+// Tap-to-hold is the assist for players who cannot keep a finger down: while it is on, a tap
+// starts laying bricks and the next tap stops (engine::Input::SetHoldToggle).
 //
 // Contract:
-// - It keeps no state: both switches are read from and written to the saved settings
+// - It keeps no state: the switches are read from and written to the saved settings
 //   (SettingSaver), so the next sound or vibration already follows a change.
 // - Every handler plays the click first, before the change: switching sound off is heard and
 //   switching it on is silent.
@@ -33,27 +35,33 @@ class SettingUI : public engine::Component {
       "Collect the floorboards, lay them down and double everyone!";
 
   // Widgets, set in the screen template.
-  engine::Ref<engine::Image> audioOpen;     // shown while sound is on
-  engine::Ref<engine::Image> audioClose;    // shown while sound is off
-  engine::Ref<engine::Image> vibrateOpen;   // shown while vibration is on
-  engine::Ref<engine::Image> vibrateClose;  // shown while vibration is off
+  engine::Ref<engine::Image> audioOpen;        // shown while sound is on
+  engine::Ref<engine::Image> audioClose;       // shown while sound is off
+  engine::Ref<engine::Image> vibrateOpen;      // shown while vibration is on
+  engine::Ref<engine::Image> vibrateClose;     // shown while vibration is off
+  engine::Ref<engine::Image> holdToggleOpen;   // shown while tap-to-hold is on
+  engine::Ref<engine::Image> holdToggleClose;  // shown while tap-to-hold is off
   // Resource path of the share icon the template shows; the share itself sends only the text.
   std::string shareIcon;
 
   // Binds the template's buttons by handler name.
   void Awake() override;
-  // Shows both switches as saved.
+  // Shows the switches as saved.
   void Start() override;
 
   // Bring the image pairs in line with the saved settings.
   void ShowAudio();
   void ShowVibrate();
+  void ShowHoldToggle();
 
   // Sound on / off, vibration on / off; each saved at once.
   void OnAudioOpenClick();
   void OnAudioCloseClick();
   void OnVibrateOpenClick();
   void OnVibrateCloseClick();
+  // Tap-to-hold on / off; saved, and the pointer's hold follows at once.
+  void OnHoldToggleOpenClick();
+  void OnHoldToggleCloseClick();
   // Opens the game's page in the store app, to rate it.
   void OnLikeClick();
   // Opens the game's page on the store's web site, to comment on it.
@@ -66,6 +74,7 @@ class SettingUI : public engine::Component {
  private:
   void SetAudio(bool open);
   void SetVibrate(bool open);
+  void SetHoldToggle(bool open);
 };
 
 }  // namespace brick

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -286,6 +287,13 @@ TEST_F(BrickrunTest, AWindowLogsOnlyWhatWentWrong) {
       << chatty;
 }
 
+// What `prefs get KEY` prints for the test's saves.
+std::string Saved(const std::string& common, const std::string& key) {
+  std::string output;
+  RunCommand(common + " prefs get " + key, output);
+  return output.substr(0, output.find_last_not_of("\n") + 1);
+}
+
 // The first frame's end, told once, on the wall clock of this machine and as a process age that
 // cannot be older than the test that started the process.
 TEST_F(BrickrunTest, StartupTimeTellsOnceWhenTheFirstFrameEnded) {
@@ -362,6 +370,66 @@ TEST_F(BrickrunTest, MipmapsMatchTheDriversOwn) {
   EXPECT_EQ(RunInVirtualDisplay(std::string(BRICKRUN_EXE) + " check mipmaps", output), 0) << output;
   EXPECT_NE(output.find("pictures match the driver's own"), std::string::npos) << output;
   EXPECT_EQ(output.find("differs"), std::string::npos) << output;
+}
+
+// With the tap-to-hold assist saved, the bot plays through the window's game by taps (a tap
+// starts laying, the next stops), and still lays its way over level 1's gap and up its tower:
+// the level is won and the next one saved.
+TEST_F(BrickrunTest, TapToHoldWinsTheFirstLevelInAWindow) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string game = std::string(BRICKRUN_EXE) + " --data-dir " + (dir_ / "data").string();
+  std::string output;
+  ASSERT_EQ(RunCommand(game + " prefs set SettingHoldToggle 1", output), 0) << output;
+  const fs::path shot = dir_ / "tap_to_hold.png";
+  ASSERT_EQ(RunInVirtualDisplay(game + " --autoplay --screenshot " + shot.string() +
+                                    " --frames 320 --fps 20 --width 90 --height 160",
+                                output),
+            0)
+      << output;
+  EXPECT_EQ(Saved(game, "LevelId"), "2") << output;
+  EXPECT_EQ(Saved(game, "SettingHoldToggle"), "1");
+}
+
+// The window takes the size it had when the game was last left; a size on the command line
+// wins and is remembered in turn.
+TEST_F(BrickrunTest, TheWindowOpensAtTheSizeItWasLeftAt) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  std::string output;
+  ASSERT_EQ(RunInVirtualDisplay(Common() + " --width 600 --height 900 --frames 3", output), 0)
+      << output;
+  EXPECT_EQ(Saved(Common(), "WindowWidth"), "600");
+  EXPECT_EQ(Saved(Common(), "WindowHeight"), "900");
+  EXPECT_EQ(Saved(Common(), "WindowFullscreen"), "0");
+  ASSERT_EQ(RunInVirtualDisplay(Common() + " --frames 3", output), 0) << output;
+  EXPECT_EQ(Saved(Common(), "WindowWidth"), "600") << "opened at the default size instead";
+  EXPECT_EQ(Saved(Common(), "WindowHeight"), "900");
+}
+
+// Full screen on a display with no window manager: the window itself covers the screen (the
+// virtual display is 1280 x 1024), and the size to come back to is the one it had before.
+TEST_F(BrickrunTest, FullScreenWithoutAWindowManagerCoversTheScreen) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (std::system("command -v xwininfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xwininfo";
+  std::string output;
+  ASSERT_EQ(RunCommand(Common() + " prefs set WindowFullscreen 1", output), 0) << output;
+  const fs::path script = dir_ / "full_screen.sh";
+  {
+    std::ofstream out(script);
+    out << Common() << " --width 600 --height 900 & game=$!\n"
+        << "for i in $(seq 300); do\n"
+        << "  size=$(xwininfo -name 'Brick Runner' 2>/dev/null |"
+        << " awk '/Width:/{w=$2} /Height:/{h=$2} END{if (w) print w \"x\" h}')\n"
+        << "  [ \"$size\" = 1280x1024 ] && break\n"
+        << "  sleep 0.1\n"
+        << "done\n"
+        << "kill -TERM $game; wait $game; echo \"game $?\"; echo \"window $size\"\n";
+  }
+  ASSERT_EQ(RunInVirtualDisplay("sh " + script.string(), output), 0) << output;
+  EXPECT_NE(output.find("window 1280x1024"), std::string::npos) << output;
+  EXPECT_NE(output.find("game 0"), std::string::npos) << output;
+  EXPECT_EQ(Saved(Common(), "WindowFullscreen"), "1");
+  EXPECT_EQ(Saved(Common(), "WindowWidth"), "600");
+  EXPECT_EQ(Saved(Common(), "WindowHeight"), "900");
 }
 
 }  // namespace

@@ -6,18 +6,21 @@
 
 #include "data/fresh_save.h"
 #include "data/player_saver.h"
+#include "data/setting_saver.h"
 #include "game/game_mgr.h"
 #include "game/game_session.h"
 #include "ui/ui_mgr.h"
 
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
+#include "platform/sdk/temp_folder.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/rect_transform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace brick::autoplay {
@@ -91,6 +94,43 @@ TEST_F(AutoplayBotTest, ARunOverTheTimeLimitCountsAsLostAndTheLevelIsBuiltAgain)
   EXPECT_NEAR(run->seconds, 2.0, 2.0 * kDt);
   EXPECT_EQ(PlayerSaver::GetLevelId(), 1);
   EXPECT_FALSE(GameMgr::Instance()->isStart);
+}
+
+// With the tap-to-hold assist saved, the bot's holds become taps: the pointer is never down two
+// frames running, yet the runner lays its way over the gap and up the whole finish tower.
+TEST_F(AutoplayBotTest, WithTapToHoldSavedTheBotWinsTheFirstLevelByTapsAlone) {
+  // Saved in one session, in force in the next.
+  engine::TempFolder saves;
+  GameSession::Settings settings;
+  settings.dataFolder = saves.path();
+  for (int session = 0; session < 2; ++session) {
+    session_.reset();
+    UIMgr::ResetInstance();
+    session_ = GameSession::Start(settings);
+    ASSERT_TRUE(session_);
+    GameSaveData::SettingSaver::SetHoldToggleOpen(true);
+  }
+  ASSERT_TRUE(scene().input().holdToggle()) << "the saved assist is in force from the start";
+
+  int pointerFrames = 0, longestPress = 0, heldFrames = 0, longestHold = 0, taps = 0;
+  FrameStep step = [&](GameSession& session, float dt) {
+    session.Step(dt);
+    const engine::Input& input = session.scene().input();
+    taps += input.pressed() ? 1 : 0;
+    pointerFrames = input.pointerHeld() ? pointerFrames + 1 : 0;
+    heldFrames = input.held() ? heldFrames + 1 : 0;
+    longestPress = std::max(longestPress, pointerFrames);
+    longestHold = std::max(longestHold, heldFrames);
+  };
+  AutoplayBot bot;
+  std::optional<RunRecord> run = PlayRun(*session_, bot, kDt, kFrameLimit, step);
+  ASSERT_TRUE(run);
+  EXPECT_TRUE(run->won);
+  EXPECT_EQ(run->layer, run->endFlower);
+  EXPECT_EQ(longestPress, 1);
+  EXPECT_GT(longestHold, 10) << "a tap held the laying on for many frames";
+  EXPECT_GE(taps, 4);
+  session_.reset();  // before its saves' folder goes
 }
 
 TEST(AutoplayReport, OneLinePerRunAsTextOrJson) {

@@ -35,6 +35,11 @@ TEST_F(PlayerSaverTest, FreshInstallReadsTheDefaults) {
   EXPECT_EQ(PlayerSaver::GetBricks(), Ids{0});
   EXPECT_TRUE(SettingSaver::IsAudioOpen());
   EXPECT_TRUE(SettingSaver::IsVibrateOpen());
+  EXPECT_FALSE(SettingSaver::IsHoldToggleOpen());
+  GameSaveData::WindowState window = SettingSaver::GetWindow();
+  EXPECT_EQ(window.width, 0);
+  EXPECT_EQ(window.height, 0);
+  EXPECT_FALSE(window.fullscreen);
   EXPECT_TRUE(store().List().empty());  // reading writes nothing
 }
 
@@ -155,6 +160,46 @@ TEST_F(SettingSaverTest, FlagsAreStoredAsOneOrZeroAndAnyPositiveValueIsOn) {
     store().SetInt("SettingVibrate", c.stored);
     EXPECT_EQ(SettingSaver::IsVibrateOpen(), c.on) << c.stored;
   }
+  SettingSaver::SetHoldToggleOpen(true);
+  EXPECT_EQ(store().GetInt("SettingHoldToggle", -9), 1);
+  EXPECT_TRUE(SettingSaver::IsHoldToggleOpen());
+  SettingSaver::SetHoldToggleOpen(false);
+  EXPECT_EQ(store().GetInt("SettingHoldToggle", -9), 0);
+}
+
+TEST_F(SettingSaverTest, TheWindowIsRememberedOnlyWithBothSidesUsable) {
+  SettingSaver::SetWindow({.width = 700, .height = 1100, .fullscreen = true});
+  EXPECT_EQ(store().GetInt("WindowWidth", 0), 700);
+  EXPECT_EQ(store().GetInt("WindowHeight", 0), 1100);
+  EXPECT_EQ(store().GetInt("WindowFullscreen", -9), 1);
+  GameSaveData::WindowState window = SettingSaver::GetWindow();
+  EXPECT_EQ(window.width, 700);
+  EXPECT_EQ(window.height, 1100);
+  EXPECT_TRUE(window.fullscreen);
+
+  // An edited side too small, too large or of the wrong kind drops the whole size, never the
+  // full-screen state.
+  struct Case {
+    const char* key;
+    int value;
+  };
+  for (Case c : {Case{"WindowWidth", 119}, Case{"WindowHeight", 0}, Case{"WindowWidth", -700},
+                 Case{"WindowHeight", 16385}}) {
+    SCOPED_TRACE(c.key + std::string(" = ") + std::to_string(c.value));
+    SettingSaver::SetWindow({.width = 700, .height = 1100, .fullscreen = true});
+    store().SetInt(c.key, c.value);
+    window = SettingSaver::GetWindow();
+    EXPECT_EQ(window.width, 0);
+    EXPECT_EQ(window.height, 0);
+    EXPECT_TRUE(window.fullscreen);
+  }
+  store().SetString("WindowHeight", "1100");
+  EXPECT_EQ(SettingSaver::GetWindow().height, 0);
+  SettingSaver::SetWindow({.width = 120, .height = 16384, .fullscreen = false});
+  window = SettingSaver::GetWindow();
+  EXPECT_EQ(window.width, 120);
+  EXPECT_EQ(window.height, 16384);
+  EXPECT_FALSE(window.fullscreen);
 }
 
 }  // namespace

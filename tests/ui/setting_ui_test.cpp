@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,57 @@ TEST_F(SettingUITest, TheVibrationSwitchIsSavedAtOnce) {
   EXPECT_TRUE(SettingSaver::IsVibrateOpen());
   EXPECT_EQ(Pictures(screen), (std::vector<bool>{true, false, true, false}));
   EXPECT_TRUE(SettingSaver::IsAudioOpen()) << "sound is left alone";
+}
+
+// Which of the tap-to-hold pictures are shown: holdToggleOpen, holdToggleClose.
+std::vector<bool> HoldTogglePictures(const SettingUI& screen) {
+  std::vector<bool> shown;
+  for (const engine::Ref<engine::Image>* image : {&screen.holdToggleOpen, &screen.holdToggleClose})
+    shown.push_back(*image && (*image)->gameObject().activeSelf());
+  return shown;
+}
+
+TEST_F(SettingUITest, TapToHoldIsOffUntilSwitchedOnAndThenSavedAndInForce) {
+  SettingUI& screen = Open();
+  EXPECT_EQ(HoldTogglePictures(screen), (std::vector<bool>{false, true}));
+  EXPECT_FALSE(scene_->input().holdToggle());
+
+  Press("OnHoldToggleOpenClick");
+  EXPECT_TRUE(ClickPlaying());
+  EXPECT_EQ(engine::Prefs::Current().GetInt(SettingSaver::kHoldToggleKey, -9), 1);
+  EXPECT_TRUE(scene_->input().holdToggle()) << "the next tap already toggles";
+  EXPECT_EQ(HoldTogglePictures(screen), (std::vector<bool>{true, false}));
+  EXPECT_EQ(Pictures(screen), (std::vector<bool>{true, false, true, false})) << "others unchanged";
+
+  UIMgr::Instance().Pop();
+  scene_->Step(0.02f);
+  EXPECT_EQ(HoldTogglePictures(Open()), (std::vector<bool>{true, false})) << "reopened as saved";
+  Press("OnHoldToggleCloseClick");
+  EXPECT_FALSE(SettingSaver::IsHoldToggleOpen());
+  EXPECT_FALSE(scene_->input().holdToggle());
+}
+
+// The screen's buttons are reached without a pointer: the first key focuses the close button at
+// the top, the arrows walk down the switches, Enter presses the focused one; the focus stays on
+// the switch, so Enter again switches it back.
+TEST_F(SettingUITest, KeysReachAndPressTheSwitches) {
+  SettingUI& screen = Open();
+  using K = engine::NavigationKey;
+  auto keys = [&](std::initializer_list<K> pressed) {
+    for (K key : pressed) {
+      scene_->input().AddNavigation(key);
+      scene_->Step(0.02f);
+    }
+  };
+  keys({K::Next, K::Down, K::Down, K::Submit});
+  EXPECT_FALSE(SettingSaver::IsVibrateOpen());
+  EXPECT_TRUE(SettingSaver::IsAudioOpen());
+  EXPECT_EQ(Pictures(screen), (std::vector<bool>{true, false, false, true}));
+  keys({K::Submit});
+  EXPECT_TRUE(SettingSaver::IsVibrateOpen());
+  keys({K::Down, K::Submit});
+  EXPECT_TRUE(SettingSaver::IsHoldToggleOpen());
+  EXPECT_TRUE(UIMgr::Instance().HasUI("SettingUI"));
 }
 
 TEST_F(SettingUITest, TheLinksOpenTheStorePagesAndShareTheFixedText) {

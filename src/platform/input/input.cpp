@@ -8,6 +8,19 @@ void Input::SetPointer(bool held, glm::vec2 position) {
   rawPosition_ = position;
 }
 
+void Input::AddNavigation(NavigationKey key) {
+  rawNavigation_.push_back(key);
+}
+
+void Input::SetHoldToggle(bool on) {
+  holdToggle_ = on;
+  latched_ = false;
+}
+
+void Input::ClaimPress() {
+  if (pressed_) latched_ = false;
+}
+
 void Input::BeginFrame() {
   pressed_ = (rawHeld_ && !held_) || rawWentDown_;
   rawWentDown_ = false;
@@ -16,6 +29,9 @@ void Input::BeginFrame() {
   position_ = rawPosition_;
   wheel_ = rawWheel_;
   rawWheel_ = 0.0f;
+  navigation_.swap(rawNavigation_);
+  rawNavigation_.clear();
+  if (holdToggle_ && pressed_) latched_ = !latched_;
 }
 
 }  // namespace engine

@@ -6,18 +6,37 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 extern char** environ;
 
 namespace engine {
 
-ProgramLauncher::~ProgramLauncher() {
-  ReapEnded();
+struct ProgramLauncher::Children {
+  std::mutex mutex;
+  std::condition_variable ended;
+  size_t running = 0;
+};
+
+namespace {
+
+// Blocks until `pid` ends and collects it, so it never lingers as a zombie.
+void Collect(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
+}  // namespace
+
+ProgramLauncher::ProgramLauncher() : children_(std::make_shared<Children>()) {}
+
+ProgramLauncher::~ProgramLauncher() = default;
+
 bool ProgramLauncher::Launch(const std::vector<std::string>& argv) {
-  ReapEnded();
   if (argv.empty() || argv[0].empty()) {
     log::Error("ProgramLauncher: no program to start");
     return false;
@@ -32,27 +51,27 @@ bool ProgramLauncher::Launch(const std::vector<std::string>& argv) {
     log::Error("ProgramLauncher: cannot start ", argv[0], ": ", std::strerror(rc));
     return false;
   }
-  running_.push_back(pid);
+  {
+    std::lock_guard lock(children_->mutex);
+    ++children_->running;
+  }
+  std::thread([children = children_, pid] {
+    Collect(pid);
+    std::lock_guard lock(children->mutex);
+    --children->running;
+    children->ended.notify_all();
+  }).detach();
   return true;
 }
 
-size_t ProgramLauncher::ReapEnded() {
-  std::erase_if(running_, [](int pid) {
-    int status = 0;
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    // Ended, or no longer our child (someone else reaped it).
-    return r == pid || (r < 0 && errno == ECHILD);
-  });
-  return running_.size();
+size_t ProgramLauncher::RunningCount() const {
+  std::lock_guard lock(children_->mutex);
+  return children_->running;
 }
 
 void ProgramLauncher::WaitAll() {
-  for (int pid : running_) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  running_.clear();
+  std::unique_lock lock(children_->mutex);
+  children_->ended.wait(lock, [this] { return children_->running == 0; });
 }
 
 }  // namespace engine

@@ -175,6 +175,26 @@ glm::vec2 ScrollView::AllowedMove(glm::vec2 move, const Rect& contentRect, const
   return allowed;
 }
 
+void ScrollView::ShowRect(const Rect& screenRect) {
+  Rect c, w;
+  if (!Bounds(c, w)) return;
+  glm::vec2 a = WindowPoint(screenRect.min());
+  glm::vec2 b = WindowPoint(screenRect.min() + glm::vec2(screenRect.width, screenRect.height));
+  glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+  glm::vec2 move(0.0f);
+  for (int axis = 0; axis < 2; ++axis) {
+    float windowLo = w.min()[axis];
+    float windowHi = windowLo + (axis == 0 ? w.width : w.height);
+    if (lo[axis] < windowLo) {
+      move[axis] = windowLo - lo[axis];
+    } else if (hi[axis] > windowHi) {
+      move[axis] = windowHi - hi[axis];
+    }
+  }
+  StopMovement();
+  MoveContent(AllowedMove(move, c, w));
+}
+
 void ScrollView::MoveContent(glm::vec2 move) {
   RectTransform* c = content.get();
   RectTransform* w = viewRect();

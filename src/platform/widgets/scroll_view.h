@@ -58,6 +58,11 @@ class ScrollView : public Component {
   // is refused (logged) and that axis is left alone.
   void SetNormalizedPosition(glm::vec2 position);
 
+  // Moves the content the least that brings `screenRect` (screen pixels, an item of the
+  // content) inside the window, as far as the clamp allows, and stops a glide. Used to keep the
+  // focused button in sight.
+  void ShowRect(const Rect& screenRect);
+
   // The content's glide or drag speed in viewport units per second.
   glm::vec2 velocity() const { return velocity_; }
   // Ends a glide at once.

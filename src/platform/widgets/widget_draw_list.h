@@ -38,7 +38,16 @@ struct WidgetDrawItem {
   std::string_view text;
 };
 
+// The frame drawn round the focused button: the width of its bars and their distance from the
+// button's rect, in reference pixels, and their colour.
+inline constexpr float kFocusFrameWidth = 14.0f;
+inline constexpr float kFocusFrameGap = 8.0f;
+inline constexpr glm::vec4 kFocusFrameColor{1.0f, 0.86f, 0.2f, 1.0f};
+
 // Lays the canvas out and lists its visible widgets. Widgets masked out entirely are left out.
+// When the focused button (EventSystem::focused) shows a widget, the list ends with its focus
+// frame, drawn over everything: four plain bars in kFocusFrameColor round the rect of the
+// button's first widget, kFocusFrameGap clear of it, cut to the same mask.
 std::vector<WidgetDrawItem> CollectWidgetDrawList(Canvas& canvas);
 
 }  // namespace engine

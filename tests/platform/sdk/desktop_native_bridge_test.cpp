@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -124,7 +129,22 @@ TEST(ProgramLauncher, ReportsAProgramThatCannotStart) {
   EXPECT_FALSE(launcher.Launch({"brick-no-such-program-anywhere"}));
   EXPECT_FALSE(launcher.Launch({}));
   EXPECT_EQ(capture->Count(LogLevel::Error), 2u);
-  EXPECT_EQ(launcher.ReapEnded(), 0u);
+  EXPECT_EQ(launcher.RunningCount(), 0u);
+}
+
+// The opener hands the address on and ends at once; the game may never open another address,
+// so the launcher must collect it by itself, not at the next launch.
+TEST(ProgramLauncher, CollectsAnEndedProgramWithoutAnotherLaunch) {
+  ProgramLauncher launcher;
+  ASSERT_TRUE(launcher.Launch({"true"}));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (launcher.RunningCount() > 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(launcher.RunningCount(), 0u);
+  // No child of this process is left, not even a zombie.
+  int status = 0;
+  EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace

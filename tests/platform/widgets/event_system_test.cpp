@@ -2,10 +2,16 @@
 
 #include "platform/widgets/text.h"
 #include "platform/widgets/ui_fixture.h"
+#include "platform/widgets/widget_draw_list.h"
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 
+#include <algorithm>
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -176,6 +182,161 @@ TEST_F(EventSystemTest, ScrollViewportsMaskTheirItems) {
   list.view->SetNormalizedPosition({1, 0});  // item 3 now at the viewport's left end
   ui.Tap({340, 960});
   EXPECT_EQ(list.clicks[3], 1);
+}
+
+// Two screens on the canvas: a lower one with one button and, on top, a 2 x 2 grid above a wide
+// button, all 200 x 100 (scale 1, the canvas centre at (540, 960)):
+//   tl (340, 1160)  tr (740, 1160)
+//   bl (340, 960)   br (740, 960)
+//       wide (480, 700)
+class FocusTest : public ::testing::Test {
+ protected:
+  FocusTest() {
+    GameObject& lower = ui.Add(ui.canvasObject(), "lower", testing::Stretched())->gameObject();
+    buttons["under"] =
+        ui.AddButton(lower, "under", Centered({0, 600}, {200, 100}), &clicks["under"]);
+    top = &ui.Add(ui.canvasObject(), "top", testing::Stretched())->gameObject();
+    const std::pair<const char*, glm::vec2> places[] = {{"tl", {-200, 200}},
+                                                        {"tr", {200, 200}},
+                                                        {"bl", {-200, 0}},
+                                                        {"br", {200, 0}},
+                                                        {"wide", {-60, -260}}};
+    for (const auto& [name, at] : places)
+      buttons[name] = ui.AddButton(*top, name, Centered(at, {200, 100}), &clicks[name]);
+  }
+  EventSystem& events() { return *ui.canvasObject().GetComponent<EventSystem>(); }
+  // Presses the keys for the next frame, then runs it.
+  void Keys(std::initializer_list<NavigationKey> keys) {
+    for (NavigationKey key : keys) ui.scene.input().AddNavigation(key);
+    ui.Step();
+  }
+  std::string Focused() {
+    for (const auto& [name, button] : buttons)
+      if (button == events().focused()) return name;
+    return events().focused() ? "?" : "none";
+  }
+
+  UiFixture ui;
+  GameObject* top = nullptr;
+  std::map<std::string, Button*> buttons;
+  std::map<std::string, int> clicks;
+};
+
+TEST_F(FocusTest, KeysWalkTheTopScreensButtonsAndEnterPressesTheFocusedOne) {
+  using K = NavigationKey;
+  struct Case {
+    const char* name;
+    std::vector<K> keys;
+    std::string focused;
+  };
+  const Case cases[] = {
+      {"the first key only focuses the first in reading order", {K::Submit}, "tl"},
+      {"an arrow first also only focuses", {K::Down}, "tl"},
+      {"right, then down", {K::Next, K::Right, K::Down}, "br"},
+      {"down twice reaches the wide button", {K::Next, K::Down, K::Down}, "wide"},
+      {"up from the wide button takes the nearer of the two", {K::Next, K::Previous, K::Up}, "bl"},
+      {"nothing further up: the focus stays", {K::Next, K::Up}, "tl"},
+      {"nothing further left: the focus stays", {K::Next, K::Down, K::Left}, "bl"},
+      {"left of the wide button the others lie too far up",
+       {K::Next, K::Previous, K::Left},
+       "wide"},
+      {"right of it, the nearest within reach", {K::Next, K::Previous, K::Right}, "br"},
+      {"next walks the reading order", {K::Next, K::Next, K::Next, K::Next}, "br"},
+      {"next wraps round", {K::Next, K::Previous, K::Next}, "tl"},
+      {"previous wraps round", {K::Next, K::Previous}, "wide"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.Tap({20, 20});  // a pointer press drops the focus
+    ASSERT_EQ(Focused(), "none");
+    for (K key : c.keys) Keys({key});
+    EXPECT_EQ(Focused(), c.focused);
+  }
+  for (auto& [name, count] : clicks) EXPECT_EQ(count, 0) << name << ": moving focus clicks nothing";
+
+  // The last case left the focus on the wide button.
+  Keys({K::Submit});
+  EXPECT_EQ(clicks["wide"], 1);
+  EXPECT_EQ(clicks["bl"], 0);
+  Keys({K::Submit, K::Submit});
+  EXPECT_EQ(clicks["wide"], 3) << "each press of Enter is a click";
+}
+
+TEST_F(FocusTest, OnlyTheTopScreensUsableButtonsTakeTheFocusAndItIsDrawn) {
+  buttons["tl"]->interactable = false;
+  buttons["tr"]->gameObject().SetActive(false);
+  Keys({NavigationKey::Next});
+  EXPECT_EQ(Focused(), "bl");
+  std::vector<Button*> order = events().FocusOrder();
+  EXPECT_EQ(order, (std::vector<Button*>{buttons["bl"], buttons["br"], buttons["wide"]}));
+
+  // The list ends with the frame: four bars whose bounds are the button's rect grown on every
+  // side, drawn over everything.
+  std::vector<WidgetDrawItem> items = CollectWidgetDrawList(*ui.canvas);
+  ASSERT_GE(items.size(), 4u);
+  glm::vec2 low(1e9f), high(-1e9f);
+  for (size_t i = items.size() - 4; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].color, kFocusFrameColor);
+    const Rect& r = items[i].rect;
+    low = glm::min(low, glm::vec2(r.x, r.y));
+    high = glm::max(high, glm::vec2(r.x + r.width, r.y + r.height));
+  }
+  const float reach = kFocusFrameGap + kFocusFrameWidth;
+  EXPECT_FLOAT_EQ(low.x, 340 - 100 - reach);
+  EXPECT_FLOAT_EQ(low.y, 960 - 50 - reach);
+  EXPECT_FLOAT_EQ(high.x, 340 + 100 + reach);
+  EXPECT_FLOAT_EQ(high.y, 960 + 50 + reach);
+  EXPECT_EQ(
+      std::count_if(items.begin(), items.end(),
+                    [](const WidgetDrawItem& item) { return item.color == kFocusFrameColor; }),
+      4);
+
+  // A focused button that stops being usable loses the focus.
+  buttons["bl"]->interactable = false;
+  ui.Step();
+  EXPECT_EQ(Focused(), "none");
+  EXPECT_EQ(CollectWidgetDrawList(*ui.canvas).size(), items.size() - 4) << "no frame drawn";
+
+  // With the top screen gone, the screen below it is the top one.
+  Keys({NavigationKey::Next});
+  EXPECT_EQ(Focused(), "br");
+  top->SetActive(false);
+  ui.Step();
+  EXPECT_EQ(Focused(), "none");
+  Keys({NavigationKey::Next});
+  EXPECT_EQ(Focused(), "under");
+  Keys({NavigationKey::Submit});
+  EXPECT_EQ(clicks["under"], 1);
+}
+
+// Six 200-wide items in a 600-wide list: focusing one out of sight scrolls the least that shows
+// it, and Enter presses the one in sight.
+TEST(Focus, AListScrollsTheFocusedItemIntoSight) {
+  UiFixture ui;
+  UiFixture::ScrollList list = ui.AddScrollList(6);
+  auto* events = ui.canvasObject().GetComponent<EventSystem>();
+  struct Step {
+    std::vector<NavigationKey> keys;
+    int focused;
+    float contentX;
+  };
+  using K = NavigationKey;
+  const Step steps[] = {{{K::Next}, 0, 0.0f},
+                        {{K::Right, K::Right, K::Right}, 3, -200.0f},
+                        {{K::Right, K::Right}, 5, -600.0f},
+                        {{K::Right}, 5, -600.0f},
+                        {{K::Left, K::Left, K::Left}, 2, -400.0f}};
+  for (const Step& step : steps) {
+    for (K key : step.keys) {
+      ui.scene.input().AddNavigation(key);
+      ui.Step();
+    }
+    EXPECT_EQ(events->focused(), list.items[step.focused]);
+    EXPECT_FLOAT_EQ(list.content->anchoredPosition().x, step.contentX) << step.focused;
+  }
+  ui.scene.input().AddNavigation(K::Submit);
+  ui.Step();
+  EXPECT_EQ(list.clicks, (std::vector<int>{0, 0, 1, 0, 0, 0}));
 }
 
 }  // namespace
