@@ -582,7 +582,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem
                  "); this session's progress will not be kept");
     }
   }
-  if (r.outcome != OpenOutcome::Ready) return InMemoryInstead(file, r.reason);
+  // A file another game is writing stays in use even while it cannot be read (being made).
+  if (r.outcome != OpenOutcome::Ready && readState != PrefSaving::InUse) {
+    return InMemoryInstead(file, r.reason);
+  }
   impl->db = std::move(r.db);
   impl->entries = std::move(r.entries);
   if (!writing) {
