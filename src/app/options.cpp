@@ -191,11 +191,12 @@ void AddWord(CLI::App& command, const std::string& name, const std::string& help
 }
 
 void AddTools(CLI::App& app, Options& opt) {
-  CLI::App* tables = app.add_subcommand("tables", "print the game's tables");
+  CLI::App* tables =
+      app.add_subcommand("tables", "economy: prices, multipliers and payouts as JSON lines");
   AddChoice(*tables, "economy", "the economy's prices and payouts, level by level");
 
-  CLI::App* prefs =
-      app.add_subcommand("prefs", "look at and edit the saved progress [--data-dir D]");
+  CLI::App* prefs = app.add_subcommand(
+      "prefs", "list | get KEY | set KEY VALUE | reset | hash: the saved values [--data-dir D]");
   AddChoice(*prefs, "list", "one line per entry: key, kind, value");
   AddWord(*AddChoice(*prefs, "get", "the value under KEY (exit 1 when there is none)"), "KEY",
           "the entry's key");
@@ -206,15 +207,17 @@ void AddTools(CLI::App& app, Options& opt) {
   AddChoice(*prefs, "hash", "a fingerprint of the whole saved state");
 
   app.add_subcommand("analytics",
-                     "what the local analytics recorded, one line per record [--json] "
+                     "what the analytics stand-in recorded, a line per record [--json] "
                      "[--data-dir D]");
 
-  CLI::App* inspect = app.add_subcommand("inspect", "report on a level as the game builds it");
+  CLI::App* inspect = app.add_subcommand(
+      "inspect", "level L: the level's course and tower as the game builds them, as JSON");
   AddWhole(*AddChoice(*inspect, "level", "level number LEVEL, from 1"), "LEVEL", "the level number",
            1, kMostLevels, [&opt](long long v) { opt.inspectLevel = static_cast<int>(v); })
       ->required();
 
-  CLI::App* drill = app.add_subcommand("drill", "the save drill of tools/kill_saves.sh");
+  CLI::App* drill = app.add_subcommand(
+      "drill", "saves [COUNT] | check JOURNAL: the save drill of tools/kill_saves.sh");
   AddWhole(*AddChoice(*drill, "saves",
                       "make the game's saves until killed, or COUNT of them, "
                       "journalling each [--seed S] [--data-dir D]"),
@@ -223,7 +226,8 @@ void AddTools(CLI::App& app, Options& opt) {
   AddWord(*AddChoice(*drill, "check", "check the store against a drill's journal [--data-dir D]"),
           "JOURNAL", "the drill's journal");
 
-  CLI::App* preview = app.add_subcommand("preview", "a top-down map as a picture --out F.png");
+  CLI::App* preview = app.add_subcommand(
+      "preview", "level L | template PATH --out F.png: a top-down map, for designers");
   AddWhole(*AddChoice(*preview, "level", "the level the game builds for LEVEL"), "LEVEL",
            "the level number", 1, kMostLevels, [](long long) {})  // the preview reads its words
       ->required();
@@ -232,11 +236,13 @@ void AddTools(CLI::App& app, Options& opt) {
 
   CLI::App* thumbnail = app.add_subcommand(
       "thumbnail",
-      "a store item picture --out F.png [--size N] [--mesh Mesh/X --material Material/Y]");
+      "template PATH --out F.png [--size N] [--mesh Mesh/X --material Material/Y]: a "
+      "store item's picture");
   AddWord(*AddChoice(*thumbnail, "template", "the template by resource path"), "PATH",
           "the template's resource path");
 
-  CLI::App* check = app.add_subcommand("check", "check the game's content [--assets D]");
+  CLI::App* check = app.add_subcommand(
+      "check", "mipmaps [--assets D]: the game's mipmaps against the GL driver's own");
   AddChoice(*check, "mipmaps", "the game's own mipmaps against the driver's");
 }
 
@@ -267,6 +273,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
   CLI::App app(kAbout, "brickrun");
   app.set_version_flag("--version", "brickrun " BRICK_VERSION);
   app.footer(kSavesAndExitCodes);
+  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+  app.group("Commands");  // the heading of the tools, which take it from here
   // Options are taken after a command's words too ("prefs get Coin --data-dir D"); an option
   // given twice means its last value, so a script's defaults can be overridden after them.
   app.fallthrough();
