@@ -267,6 +267,24 @@ std::string CommandChain(const CLI::App& app) {
   return chain;
 }
 
+// The last command chosen.
+const CLI::App& LastCommand(const CLI::App& app) {
+  const CLI::App* at = &app;
+  while (!at->get_subcommands().empty()) at = at->get_subcommands().front();
+  return *at;
+}
+
+// What went wrong, said for this game: a command given without its word lists the words.
+std::string Complaint(const CLI::App& app, const CLI::ParseError& e) {
+  const CLI::App& last = LastCommand(app);
+  std::vector<const CLI::App*> words = last.get_subcommands({});
+  if (&last == &app || words.empty() || !dynamic_cast<const CLI::RequiredError*>(&e))
+    return e.what();
+  std::string list;
+  for (const CLI::App* word : words) list += (list.empty() ? "" : ", ") + word->get_name();
+  return "expects one of " + list;
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
@@ -295,7 +313,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     std::vector<std::string> extras = app.remaining(true);
     std::string unexpected = extras.empty() ? "" : "'" + extras.front() + "' was not expected; ";
     std::fprintf(stderr, "%s: %s%s (see --help)\n", CommandChain(app).c_str(), unexpected.c_str(),
-                 e.what());
+                 Complaint(app, e).c_str());
     return kExitUsage;
   }
   CollectCommand(app, opt.command);
