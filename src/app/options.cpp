@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #ifndef BRICK_VERSION
@@ -21,12 +23,12 @@ constexpr long long kManyFrames = 1000000000;  // about half a year of play at 6
 constexpr long long kMostLevels = 1000000;
 
 const char* const kAbout =
-    "Brick Runner: run, lay bricks under your feet to climb, and reach the top of the tower.\n"
+    "Brick Runner: run, lay bricks under your feet to climb, top the tower.\n"
     "\n"
-    "Plays in a window. Hold the left mouse button, a touch or Space to lay bricks and climb;\n"
-    "release to fall. F11 toggles full screen; Esc closes the settings or the store, or quits.\n"
-    "Without a display it runs headless. The commands below are the designers' and testers'\n"
-    "tools; `brickrun COMMAND --help` tells more of each.\n";
+    "Plays in a window. Hold the left mouse button, a touch or Space to lay bricks\n"
+    "and climb; release to fall. F11 toggles full screen; Esc closes the settings\n"
+    "or the store, or quits. Without a display it runs headless. The commands below\n"
+    "are the designers' and testers' tools; `brickrun COMMAND --help` tells more.\n";
 
 // Plain decimal digits after an optional minus: no plus sign, spaces, hex, fraction or exponent.
 std::optional<long long> WholeValue(const std::string& text) {
@@ -102,16 +104,58 @@ CLI::Option* AddSize(CLI::App& app, const std::string& name, const std::string& 
                   [&target](long long v) { target = static_cast<int>(v); });
 }
 
+// --help in a terminal's width: CLI11 writes each description on one line, however long.
+class WrappingFormatter : public CLI::Formatter {
+ public:
+  static constexpr size_t kWidth = 80;
+
+  WrappingFormatter() { column_width(24); }
+
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return Wrap(CLI::Formatter::make_option_desc(option), kWidth - column_width_);
+  }
+  // A command's own help opens with its description; brickrun's is laid out by hand.
+  std::string make_description(const CLI::App* app) const override {
+    if (!app->get_parent()) return CLI::Formatter::make_description(app);
+    return Wrap(app->get_description(), kWidth) + "\n";
+  }
+  std::string make_subcommand(const CLI::App* command) const override {
+    std::stringstream out;
+    CLI::detail::format_help(out, command->get_display_name(true),
+                             Wrap(command->get_description(), kWidth - column_width_),
+                             column_width_);
+    return out.str();
+  }
+
+ private:
+  // Breaks at spaces so that no line holds more than `room` characters.
+  static std::string Wrap(const std::string& text, size_t room) {
+    std::string wrapped;
+    size_t lineStart = 0;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+      bool first = wrapped.size() == lineStart;
+      if (!first && wrapped.size() - lineStart + 1 + word.size() > room) {
+        wrapped += '\n';
+        lineStart = wrapped.size();
+        first = true;
+      }
+      wrapped += (first ? "" : " ") + word;
+    }
+    return wrapped;
+  }
+};
+
 const char* const kSavesAndExitCodes =
-    "Saved progress goes to $XDG_DATA_HOME/brickrun, or to ~/.local/share/brickrun when\n"
-    "XDG_DATA_HOME is not set; --data-dir D keeps it in D instead.\n"
-    "The console log: a window logs warnings and errors only; -v or BRICK_LOG=info logs\n"
-    "from information up, BRICK_LOG=debug everything.\n"
+    "Saved progress goes to $XDG_DATA_HOME/brickrun, or to ~/.local/share/brickrun\n"
+    "when XDG_DATA_HOME is not set; --data-dir D keeps it in D instead.\n"
+    "The console log: a window logs warnings and errors only; -v or BRICK_LOG=info\n"
+    "logs from information up, BRICK_LOG=debug everything.\n"
     "\n"
     "Exit codes:\n"
     "  0  done: played, won the bot's levels, wrote what was asked\n"
-    "  1  failed: the content did not load, the bot lost or got stuck, a check found a\n"
-    "     fault, a file could not be read or written\n"
+    "  1  failed: the content did not load, the bot lost or got stuck, a check\n"
+    "     found a fault, a file could not be read or written\n"
     "  2  bad command line (one line on stderr names the option and the value)\n";
 
 void AddPlayOptions(CLI::App& app, Options& opt) {
@@ -289,6 +333,7 @@ std::string Complaint(const CLI::App& app, const CLI::ParseError& e) {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
   CLI::App app(kAbout, "brickrun");
+  app.formatter(std::make_shared<WrappingFormatter>());  // before the commands, which share it
   app.set_version_flag("--version", "brickrun " BRICK_VERSION);
   app.footer(kSavesAndExitCodes);
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
