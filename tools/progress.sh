@@ -63,6 +63,7 @@ _progress_draw() {
     fi
     sleep 1
   done
+  rm -f "$_progress_file"  # the drill ended without progress_end (it failed midway)
 }
 
 progress_begin() {

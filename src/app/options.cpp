@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #ifndef BRICK_VERSION
@@ -21,16 +23,16 @@ constexpr long long kManyFrames = 1000000000;  // about half a year of play at 6
 constexpr long long kMostLevels = 1000000;
 
 const char* const kAbout =
-    "Brick Runner: run, lay bricks under your feet to climb, and reach the top of the tower.\n"
+    "Brick Runner: run, lay bricks under your feet to climb, top the tower.\n"
     "\n"
-    "Plays in a window. Hold the left mouse button, a touch, Space or a controller's B, X, Y\n"
-    "or trigger to lay bricks and climb; release to fall (or switch on tap to hold in the\n"
-    "settings). Arrows, Tab and Enter, or the d-pad and A, use the screens' buttons; a\n"
-    "controller's Start opens the settings. F11 toggles full screen; Esc closes the settings\n"
-    "or the store, or quits. The window keeps its size and full screen from one game to the\n"
-    "next.\n"
-    "Without a display it runs headless. The commands below are the designers' and testers'\n"
-    "tools; `brickrun COMMAND --help` tells more of each.\n";
+    "Plays in a window. Hold the left mouse button, a touch, Space or a controller's\n"
+    "B, X, Y or trigger to lay bricks and climb; release to fall (or switch on tap to\n"
+    "hold in the settings). Arrows, Tab and Enter, or the d-pad and A, use the\n"
+    "screens' buttons; a controller's Start opens the settings. F11 toggles full\n"
+    "screen; Esc closes the settings or the store, or quits. The window keeps its\n"
+    "size and full screen from one game to the next. Without a display it runs\n"
+    "headless. The commands below are the designers' and testers' tools;\n"
+    "`brickrun COMMAND --help` tells more.\n";
 
 // Plain decimal digits after an optional minus: no plus sign, spaces, hex, fraction or exponent.
 std::optional<long long> WholeValue(const std::string& text) {
@@ -109,16 +111,58 @@ CLI::Option* AddSize(CLI::App& app, const std::string& name, const std::string& 
   });
 }
 
+// --help in a terminal's width: CLI11 writes each description on one line, however long.
+class WrappingFormatter : public CLI::Formatter {
+ public:
+  static constexpr size_t kWidth = 80;
+
+  WrappingFormatter() { column_width(24); }
+
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return Wrap(CLI::Formatter::make_option_desc(option), kWidth - column_width_);
+  }
+  // A command's own help opens with its description; brickrun's is laid out by hand.
+  std::string make_description(const CLI::App* app) const override {
+    if (!app->get_parent()) return CLI::Formatter::make_description(app);
+    return Wrap(app->get_description(), kWidth) + "\n";
+  }
+  std::string make_subcommand(const CLI::App* command) const override {
+    std::stringstream out;
+    CLI::detail::format_help(out, command->get_display_name(true),
+                             Wrap(command->get_description(), kWidth - column_width_),
+                             column_width_);
+    return out.str();
+  }
+
+ private:
+  // Breaks at spaces so that no line holds more than `room` characters.
+  static std::string Wrap(const std::string& text, size_t room) {
+    std::string wrapped;
+    size_t lineStart = 0;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+      bool first = wrapped.size() == lineStart;
+      if (!first && wrapped.size() - lineStart + 1 + word.size() > room) {
+        wrapped += '\n';
+        lineStart = wrapped.size();
+        first = true;
+      }
+      wrapped += (first ? "" : " ") + word;
+    }
+    return wrapped;
+  }
+};
+
 const char* const kSavesAndExitCodes =
-    "Saved progress goes to $XDG_DATA_HOME/brickrun, or to ~/.local/share/brickrun when\n"
-    "XDG_DATA_HOME is not set; --data-dir D keeps it in D instead.\n"
-    "The console log: a window logs warnings and errors only; -v or BRICK_LOG=info logs\n"
-    "from information up, BRICK_LOG=debug everything.\n"
+    "Saved progress goes to $XDG_DATA_HOME/brickrun, or to ~/.local/share/brickrun\n"
+    "when XDG_DATA_HOME is not set; --data-dir D keeps it in D instead.\n"
+    "The console log: a window logs warnings and errors only; -v or BRICK_LOG=info\n"
+    "logs from information up, BRICK_LOG=debug everything.\n"
     "\n"
     "Exit codes:\n"
     "  0  done: played, won the bot's levels, wrote what was asked\n"
-    "  1  failed: the content did not load, the bot lost or got stuck, a check found a\n"
-    "     fault, a file could not be read or written\n"
+    "  1  failed: the content did not load, the bot lost or got stuck, a check\n"
+    "     found a fault, a file could not be read or written\n"
     "  2  bad command line (one line on stderr names the option and the value)\n";
 
 void AddPlayOptions(CLI::App& app, Options& opt) {
@@ -201,11 +245,12 @@ void AddWord(CLI::App& command, const std::string& name, const std::string& help
 }
 
 void AddTools(CLI::App& app, Options& opt) {
-  CLI::App* tables = app.add_subcommand("tables", "print the game's tables");
+  CLI::App* tables =
+      app.add_subcommand("tables", "economy: prices, multipliers and payouts as JSON lines");
   AddChoice(*tables, "economy", "the economy's prices and payouts, level by level");
 
-  CLI::App* prefs =
-      app.add_subcommand("prefs", "look at and edit the saved progress [--data-dir D]");
+  CLI::App* prefs = app.add_subcommand(
+      "prefs", "list | get KEY | set KEY VALUE | reset | hash: the saved values [--data-dir D]");
   AddChoice(*prefs, "list", "one line per entry: key, kind, value");
   AddWord(*AddChoice(*prefs, "get", "the value under KEY (exit 1 when there is none)"), "KEY",
           "the entry's key");
@@ -216,15 +261,17 @@ void AddTools(CLI::App& app, Options& opt) {
   AddChoice(*prefs, "hash", "a fingerprint of the whole saved state");
 
   app.add_subcommand("analytics",
-                     "what the local analytics recorded, one line per record [--json] "
+                     "what the analytics stand-in recorded, a line per record [--json] "
                      "[--data-dir D]");
 
-  CLI::App* inspect = app.add_subcommand("inspect", "report on a level as the game builds it");
+  CLI::App* inspect = app.add_subcommand(
+      "inspect", "level L: the level's course and tower as the game builds them, as JSON");
   AddWhole(*AddChoice(*inspect, "level", "level number LEVEL, from 1"), "LEVEL", "the level number",
            1, kMostLevels, [&opt](long long v) { opt.inspectLevel = static_cast<int>(v); })
       ->required();
 
-  CLI::App* drill = app.add_subcommand("drill", "the save drill of tools/kill_saves.sh");
+  CLI::App* drill = app.add_subcommand(
+      "drill", "saves [COUNT] | check JOURNAL: the save drill of tools/kill_saves.sh");
   AddWhole(*AddChoice(*drill, "saves",
                       "make the game's saves until killed, or COUNT of them, "
                       "journalling each [--seed S] [--data-dir D]"),
@@ -233,7 +280,8 @@ void AddTools(CLI::App& app, Options& opt) {
   AddWord(*AddChoice(*drill, "check", "check the store against a drill's journal [--data-dir D]"),
           "JOURNAL", "the drill's journal");
 
-  CLI::App* preview = app.add_subcommand("preview", "a top-down map as a picture --out F.png");
+  CLI::App* preview = app.add_subcommand(
+      "preview", "level L | template PATH --out F.png: a top-down map, for designers");
   AddWhole(*AddChoice(*preview, "level", "the level the game builds for LEVEL"), "LEVEL",
            "the level number", 1, kMostLevels, [](long long) {})  // the preview reads its words
       ->required();
@@ -242,11 +290,13 @@ void AddTools(CLI::App& app, Options& opt) {
 
   CLI::App* thumbnail = app.add_subcommand(
       "thumbnail",
-      "a store item picture --out F.png [--size N] [--mesh Mesh/X --material Material/Y]");
+      "template PATH --out F.png [--size N] [--mesh Mesh/X --material Material/Y]: a "
+      "store item's picture");
   AddWord(*AddChoice(*thumbnail, "template", "the template by resource path"), "PATH",
           "the template's resource path");
 
-  CLI::App* check = app.add_subcommand("check", "check the game's content [--assets D]");
+  CLI::App* check = app.add_subcommand(
+      "check", "mipmaps [--assets D]: the game's mipmaps against the GL driver's own");
   AddChoice(*check, "mipmaps", "the game's own mipmaps against the driver's");
 }
 
@@ -271,12 +321,33 @@ std::string CommandChain(const CLI::App& app) {
   return chain;
 }
 
+// The last command chosen.
+const CLI::App& LastCommand(const CLI::App& app) {
+  const CLI::App* at = &app;
+  while (!at->get_subcommands().empty()) at = at->get_subcommands().front();
+  return *at;
+}
+
+// What went wrong, said for this game: a command given without its word lists the words.
+std::string Complaint(const CLI::App& app, const CLI::ParseError& e) {
+  const CLI::App& last = LastCommand(app);
+  std::vector<const CLI::App*> words = last.get_subcommands({});
+  if (&last == &app || words.empty() || !dynamic_cast<const CLI::RequiredError*>(&e))
+    return e.what();
+  std::string list;
+  for (const CLI::App* word : words) list += (list.empty() ? "" : ", ") + word->get_name();
+  return "expects one of " + list;
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
   CLI::App app(kAbout, "brickrun");
+  app.formatter(std::make_shared<WrappingFormatter>());  // before the commands, which share it
   app.set_version_flag("--version", "brickrun " BRICK_VERSION);
   app.footer(kSavesAndExitCodes);
+  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+  app.group("Commands");  // the heading of the tools, which take it from here
   // Options are taken after a command's words too ("prefs get Coin --data-dir D"); an option
   // given twice means its last value, so a script's defaults can be overridden after them.
   app.fallthrough();
@@ -297,7 +368,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     std::vector<std::string> extras = app.remaining(true);
     std::string unexpected = extras.empty() ? "" : "'" + extras.front() + "' was not expected; ";
     std::fprintf(stderr, "%s: %s%s (see --help)\n", CommandChain(app).c_str(), unexpected.c_str(),
-                 e.what());
+                 Complaint(app, e).c_str());
     return kExitUsage;
   }
   CollectCommand(app, opt.command);

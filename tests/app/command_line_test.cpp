@@ -101,6 +101,7 @@ TEST_F(CommandLineTest, MalformedCommandLinesAreRefusedInOneLine) {
       {"--no-such-option", "--no-such-option", ""},
       {"no-such-command", "no-such-command", ""},
       {"inspect", "inspect", ""},
+      {"prefs", "list, get, set, reset, hash", ""},
       {"inspect level", "LEVEL", ""},
       {"inspect level 3 4", "4", ""},
       {"prefs frobnicate", "frobnicate", ""},
