@@ -8,6 +8,8 @@
 #include "game/camera_ctrl.h"
 #include "game/game_mgr.h"
 #include "platform/log/log.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/prefs/prefs.h"
 #include "platform/resources/component_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button_handler_table.h"
@@ -143,8 +145,13 @@ void StartUI::BuyUpgrade(const Upgrade& upgrade) {
   int price = game->LevelUpTakeCoin(level);
   int coins = PlayerSaver::GetCoin();
   if (coins < price) return;
-  PlayerSaver::SetCoin(coins - price);
-  upgrade.set(SaturatedAdd(level, 1));
+  {
+    // The price and the new level are one save: a crash between them never takes the coins
+    // without the upgrade.
+    engine::PreferenceStore::Group purchase(engine::Prefs::Current());
+    PlayerSaver::SetCoin(coins - price);
+    upgrade.set(SaturatedAdd(level, 1));
+  }
   ShowUpgrade(upgrade);
   if (GameUI* hud = GameUI::Find()) hud->ShowCoin();
 }
