@@ -10,6 +10,8 @@
 #include "platform/sdk/local_ad_sdk.h"
 #include "platform/widgets/text.h"
 
+#include <functional>
+
 namespace brick {
 namespace {
 
@@ -98,7 +100,31 @@ TEST_P(ResumedRun, ALossAtTheTowersFootResumedAndFinishedIsAPaidWin) {
 INSTANTIATE_TEST_SUITE_P(FramesPerSecond, ResumedRun, ::testing::Values(20, 30),
                          ::testing::PrintToStringParamName());
 
-class TopLayer : public ResumedRun {};
+// A climb up the tower at a frame rate, held all the way or let go for a moment over the first
+// layer, so that the runner meets the second layer's riser below its top.
+struct Climb {
+  int fps;
+  bool pause;
+};
+
+void PrintTo(const Climb& c, std::ostream* os) {
+  *os << c.fps << " fps" << (c.pause ? ", let go over the first layer" : "");
+}
+
+class TopLayer : public HeadlessGame, public ::testing::WithParamInterface<Climb> {
+ protected:
+  float dt() const { return 1.0f / static_cast<float>(GetParam().fps); }
+  GameMgr& gm() { return *GameMgr::Instance(); }
+  Player& runner() { return *gm().player; }
+  bool PlayUntil(const std::function<bool()>& done, float seconds) {
+    for (float t = 0.0f; t < seconds && !done(); t += dt()) session_->Step(dt());
+    return done();
+  }
+  bool PlayUntilZ(float z) {
+    return PlayUntil([&] { return gm().isOver || runner().transform().position().z > z; }, 5.0f);
+  }
+  void Hold(bool held) { scene().input().SetPointer(held, {540.0f, 960.0f}); }
+};
 
 TEST_P(TopLayer, ARunnerThatClimbsOntoTheTopLayerIsPaidTheTopLayer) {
   gm().StartGame();
@@ -107,13 +133,16 @@ TEST_P(TopLayer, ARunnerThatClimbsOntoTheTopLayerIsPaidTheTopLayer) {
   // Bricks enough for the whole tower, held from where the climb up its first layer starts.
   runner().curPathIndex = 3;
   runner().transform().SetPosition({26.0f, 0.05f, 34.0f});
-  engine::GameObject* brick = nullptr;
-  for (int i = 0; i < 120; ++i) {
-    brick = engine::Instantiate(scene(), gm().brickPfb);
-    runner().AddBlock(brick);
-  }
-  ASSERT_TRUE(PlayUntil([&] { return runner().transform().position().z > 36.5f; }, 2.0f));
+  for (int i = 0; i < 120; ++i) runner().AddBlock(engine::Instantiate(scene(), gm().brickPfb));
+  ASSERT_TRUE(PlayUntilZ(36.5f));
   Hold(true);
+  if (GetParam().pause) {
+    // The first layer's riser is at z = 40, the second's at 43.
+    ASSERT_TRUE(PlayUntilZ(41.0f));
+    Hold(false);
+    ASSERT_TRUE(PlayUntilZ(42.5f));
+    Hold(true);
+  }
   ASSERT_TRUE(PlayUntil([&] { return gm().isOver; }, 15.0f));
   session_->Step(dt());
   EXPECT_TRUE(gm().isWin);
@@ -122,13 +151,15 @@ TEST_P(TopLayer, ARunnerThatClimbsOntoTheTopLayerIsPaidTheTopLayer) {
   // Moved onto the top layer's standing point, not down a step.
   PlayUntil([] { return false; }, 1.0f);
   EXPECT_NEAR(runner().transform().position().y, gm().endPositions.back().y, 0.05f);
-  BalanceUI* win = Result();
+  engine::GameObject* screen = UIMgr::Instance().FindUI("BalanceUI");
+  BalanceUI* win = screen ? screen->GetComponent<BalanceUI>() : nullptr;
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->fractionTxt->text, gm().CalculateBalanceFraction());
 }
 
-INSTANTIATE_TEST_SUITE_P(FramesPerSecond, TopLayer, ::testing::Values(20, 30, 60),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, TopLayer,
+                         ::testing::Values(Climb{20, false}, Climb{30, false}, Climb{60, false},
+                                           Climb{20, true}, Climb{30, true}, Climb{60, true}));
 
 }  // namespace
 }  // namespace brick
