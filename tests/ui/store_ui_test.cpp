@@ -707,6 +707,19 @@ TEST_F(StoreUITest, PageMarksFollowThePartOfTheListInView) {
   EXPECT_EQ(lit(), std::vector<int>{0});
 }
 
+TEST_F(StoreUITest, TheAdvertisementDrawSaysWhenNoAdvertisementIsReady) {
+  StoreUI& store = world_.OpenStore();
+  world_.Frame();
+  EXPECT_FALSE(store.adDrawUnusable->activeSelf());
+  WatchDrawAd(false);  // shown and closed early: its slot loads a new one
+  EXPECT_TRUE(store.adDrawUnusable->activeSelf());
+  EXPECT_EQ(store.adDrawReason->text, StoreUI::kAdLoading);
+  world_.DrawAd().RaiseLoaded();
+  world_.Frames(2);
+  EXPECT_FALSE(store.adDrawUnusable->activeSelf());
+  EXPECT_EQ(owned().OwnSkinCount(), 1);
+}
+
 TEST(StoreReveal, TheRunEndsOnThePrizeAndPassesOnlyOverCandidates) {
   struct Case {
     std::vector<int> candidates;
