@@ -113,9 +113,10 @@ void RunGuide::Update() {
   GameMgr* gm = GameMgr::Instance();
   if (!RunInPlay(gm)) return;
   Player& runner = *gm->player.get();
-  if (ShouldTeachHold(*gm, runner)) {
+  if (HoldLessonDue(*gm, runner)) {
     MarkSeen(kHoldLesson);
-    BeginWait(Wait::Hold);
+    // Someone already pressing here does what the hand would show.
+    if (!scene().input().held()) BeginWait(Wait::Hold);
     return;
   }
   ShowHazardPrompt(*gm, runner);
@@ -156,16 +157,12 @@ void RunGuide::TickPrompt(float dt) {
   ShowWidgets();
 }
 
-bool RunGuide::ShouldTeachHold(GameMgr& gm, Player& runner) {
+bool RunGuide::HoldLessonDue(GameMgr& gm, Player& runner) {
   if (runner.isForbidBack() || PlayerSaver::GetLevelId() != 1 || Seen(kHoldLesson)) return false;
   std::optional<glm::vec3> ahead = CourseAhead(gm, runner, holdLead);
   if (!ahead || !CourseNeedsClimbAt(*ahead)) return false;
-  // Someone already pressing here does what the hand would show.
-  if (scene().input().held()) {
-    MarkSeen(kHoldLesson);
-    return false;
-  }
-  return runner.IsOnGround(runner.transform().position(), 0.0f);
+  // The hand waits for a runner on its feet; one already climbing is pressing anyway.
+  return scene().input().held() || runner.IsOnGround(runner.transform().position(), 0.0f);
 }
 
 bool RunGuide::CourseNeedsClimbAt(const glm::vec3& point) {

@@ -74,7 +74,8 @@ class RunGuide : public engine::Component {
   void ShowWidgets();
   void AnimateHand();
   void TickPrompt(float dt);
-  bool ShouldTeachHold(GameMgr& gm, Player& runner);
+  // The runner has come to the first climb of level 1 and the lesson is not saved yet.
+  bool HoldLessonDue(GameMgr& gm, Player& runner);
   bool CourseNeedsClimbAt(const glm::vec3& point);
   void ShowHazardPrompt(GameMgr& gm, Player& runner);
   void CollectPrompts(GameMgr& gm);

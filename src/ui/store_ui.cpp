@@ -17,6 +17,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "platform/sdk/ad_sdk.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_handler_table.h"
@@ -146,6 +147,8 @@ void StoreUI::Start() {
 
 void StoreUI::LateUpdate() {
   ShowPageMarks();
+  // An advertisement loads (or goes) while the store is open.
+  ShowDrawButtons(CurrentPage().kind);
 }
 
 void StoreUI::ShowPageMarks() {
@@ -245,7 +248,21 @@ void StoreUI::ShowDrawButtons(Kind kind) {
   else if (PlayerSaver::GetCoin() < price)
     coinReason = "LUCKY DRAW\nneeds " + Util::ShortNum(price) + " coins";
   ShowUnusable(drawUnusable, drawReason, coinReason);
-  ShowUnusable(adDrawUnusable, adDrawReason, nothingLeft ? kAllOwned : "");
+  std::string adReason;
+  if (nothingLeft)
+    adReason = kAllOwned;
+  else if (!DrawAdReady())
+    adReason = kAdLoading;
+  ShowUnusable(adDrawUnusable, adDrawReason, adReason);
+}
+
+bool StoreUI::DrawAdReady() {
+  // A press with no advertisement ready only asks for one to load.
+  const AdMgr* ads = AdMgr::Instance();
+  const int slot = AdMgr::SlotOf(AdType::RewardDraw);
+  if (!ads || slot < 0) return false;
+  const auto& ad = ads->rewardedAds()[static_cast<size_t>(slot)];
+  return ad && ad->IsLoaded();
 }
 
 std::vector<int> StoreUI::RevealRun(const std::vector<int>& candidates, int prize, int hops) {
@@ -298,6 +315,7 @@ void StoreUI::ShowRevealItem(const Page& page, int id) {
 
 void StoreUI::RevealLanded() {
   _revealLanded = true;
+  AudioMgr::PlayEffect(AudioConst::AudioReveal);
   if (engine::Text* label = revealLabel.get()) label->text = kRevealWon;
 }
 

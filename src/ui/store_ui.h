@@ -95,12 +95,14 @@ class StoreUI : public engine::Component, public IAdResultListener {
   // What the reveal card says when it lands, and why a draw button cannot be used.
   static constexpr const char* kRevealWon = "NEW!";
   static constexpr const char* kAllOwned = "ALL OWNED";
+  static constexpr const char* kAdLoading = "AD LOADING...";
 
   // Binds the close and draw buttons by handler name.
   void Awake() override;
   // Wires the tabs and item buttons, then shows page 0.
   void Start() override;
-  // Keeps the page marks on the part of the list in view, however it moved.
+  // Keeps the page marks on the part of the list in view, however it moved, and the draw
+  // buttons' covers on what can be won and whether an advertisement is ready.
   void LateUpdate() override;
 
   // Shows the current page's tab as checked and the others as unchecked, shows its list only,
@@ -180,6 +182,7 @@ class StoreUI : public engine::Component, public IAdResultListener {
   // Shows over each draw button whether, and why, a press would win nothing.
   void ShowDrawButtons(Kind kind);
   Page PageOf(Kind kind) const;
+  static bool DrawAdReady();
   // Runs the reveal card over `candidates` to `prize`, replacing a reveal still running.
   void PlayReveal(const Page& page, const std::vector<int>& candidates, int prize);
   void ShowRevealItem(const Page& page, int id);

@@ -77,8 +77,7 @@ void ScreenWorld::Start() {
   // The level fixture's canvas is a plain object; a real one lays the screens out in pixels.
   s.Find("Canvas")->AddComponent<engine::Canvas>();
   AudioMgr* sound = s.CreateObject("AudioMgr")->AddComponent<AudioMgr>();
-  for (const char* name : {"click", "brick", "forbid", "win"})
-    sound->audioClips.push_back(TestClip(name, kClipSeconds));
+  sound->audioClips = EffectTestClips(kClipSeconds);
   s.CreateObject("AdMgr")->AddComponent<AdMgr>();
   Frame();
   ads_->CompleteInitialization();

@@ -44,10 +44,10 @@ namespace {
 using engine::LogLevel;
 using GameSaveData::PlayerSaver;
 using Lines = std::vector<std::string>;
+using testing::EffectTestClips;
 using testing::ReadGameAsset;
 using testing::RecordingAnalytics;
 using testing::ScriptedRandom;
-using testing::TestClip;
 
 constexpr float kFrame = 0.02f;
 constexpr int kLevels = 2;
@@ -117,8 +117,7 @@ class StoreWorld {
     scene_->SetScreenSize({1080, 1920});
     ASSERT_TRUE(engine::LoadMainScene(*scene_));
     AudioMgr* sound = scene_->CreateObject("AudioMgr")->AddComponent<AudioMgr>();
-    for (const char* name : {"click", "brick", "forbid", "win"})
-      sound->audioClips.push_back(TestClip(name, kClipSeconds));
+    sound->audioClips = EffectTestClips(kClipSeconds);
     Frame();
     ads_->CompleteInitialization();
     Frame();
@@ -707,6 +706,19 @@ TEST_F(StoreUITest, PageMarksFollowThePartOfTheListInView) {
   EXPECT_EQ(lit(), std::vector<int>{0});
 }
 
+TEST_F(StoreUITest, TheAdvertisementDrawSaysWhenNoAdvertisementIsReady) {
+  StoreUI& store = world_.OpenStore();
+  world_.Frame();
+  EXPECT_FALSE(store.adDrawUnusable->activeSelf());
+  WatchDrawAd(false);  // shown and closed early: its slot loads a new one
+  EXPECT_TRUE(store.adDrawUnusable->activeSelf());
+  EXPECT_EQ(store.adDrawReason->text, StoreUI::kAdLoading);
+  world_.DrawAd().RaiseLoaded();
+  world_.Frames(2);
+  EXPECT_FALSE(store.adDrawUnusable->activeSelf());
+  EXPECT_EQ(owned().OwnSkinCount(), 1);
+}
+
 TEST(StoreReveal, TheRunEndsOnThePrizeAndPassesOnlyOverCandidates) {
   struct Case {
     std::vector<int> candidates;
@@ -765,7 +777,11 @@ TEST_F(StoreUITest, TheRevealCardShowsThePrizesPictureWhenItLands) {
   StoreUI& store = world_.OpenStore();
   world_.ScriptDraws({4});  // skin 5
   world_.Click("OnDrawClick");
-  while (!store.revealLanded()) world_.Frame();
+  while (!store.revealLanded()) {
+    world_.Silence();
+    world_.Frame();
+  }
+  EXPECT_EQ(world_.PlayingClips(), Lines{"reveal"}) << "the landing is heard";
   const engine::Image* prizePicture =
       store.skinItems[5]->gameObject().FindChild("Picture")->GetComponent<engine::Image>();
   EXPECT_EQ(store.revealPicture->sprite, prizePicture->sprite);

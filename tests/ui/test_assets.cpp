@@ -22,4 +22,12 @@ std::shared_ptr<const engine::AudioClip> TestClip(std::string name, double secon
   return clip;
 }
 
+std::vector<std::shared_ptr<const engine::AudioClip>> EffectTestClips(double seconds) {
+  std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+  for (const char* name :
+       {"click", "brick", "forbid", "win", "lay", "coin", "fall", "lose", "chest", "reveal"})
+    clips.push_back(TestClip(name, seconds));
+  return clips;
+}
+
 }  // namespace brick::testing

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brick::testing {
 
@@ -14,5 +15,9 @@ std::string ReadGameAsset(const std::string& file);
 // A clip of `seconds` of quiet constant sound named `name`, so that a test can tell which effect
 // a voice is playing and when it ends.
 std::shared_ptr<const engine::AudioClip> TestClip(std::string name, double seconds);
+
+// One such clip for every sound effect, in the order of the effect ids, each named after its
+// effect ("click", "brick", ... "reveal").
+std::vector<std::shared_ptr<const engine::AudioClip>> EffectTestClips(double seconds);
 
 }  // namespace brick::testing

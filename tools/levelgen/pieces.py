@@ -252,7 +252,7 @@ def _spike_bar():
     height, depth = SPIKE_BAR
     return node("SpikeBar", tag="Forbid", components=renderer(MESH + "spike_bar", MAT + "hazard") + [
         box_collider((2.4, height, depth), (0, height / 2, 0)),
-        _guide("spikes", "SPIKES!\nHold to climb over them, or lose bricks")])
+        _guide("spikes", "SPIKES!\nClimb over them or lose bricks")])
 
 
 def _saw():
@@ -284,7 +284,7 @@ def _platform(name, no_hurt, body, top):
     """A slab whose own collider is hit from below; its top surface is the second collider."""
     half = PLATFORM_THICKNESS / 2
     # Only the platform that hurts needs an introduction.
-    guide = [] if no_hurt else [_guide("trap", "TRAP!\nBreaking it from below costs bricks: land on top")]
+    guide = [] if no_hurt else [_guide("trap", "TRAP!\nHitting it from below costs bricks")]
     return node(name, tag="Road", components=[
         comp("Platform", normalCollider="Surface", upDis=0.45, noHurt=no_hurt),
         box_collider((ROAD_WIDTH, PLATFORM_THICKNESS, PLATFORM_LENGTH)),
