@@ -338,7 +338,7 @@ void BulletWorld::Place(ColliderRecord& c) {
   if (c.rebuildShape || scale != c.builtScale) {
     // A compound or an object may still hold the old shape until this sync ends.
     if (c.shape.shape) retired_.push_back(std::move(c.shape.shape));
-    c.shape = BuildShape(collider.geometry(), scale, object.name());
+    c.shape = shapes_.Get(collider.geometry(), scale, object.name());
     c.builtScale = scale;
     c.rebuildShape = false;
     c.structural = true;
@@ -758,6 +758,16 @@ btTransform BulletWorld::PoseInBody(const ColliderRecord& c) const {
 size_t BulletWorld::bodyCount() const {
   return std::count_if(bodies_.begin(), bodies_.end(),
                        [](const auto& b) { return b->rigidbody != nullptr; });
+}
+
+size_t BulletWorld::hullCount() const {
+  std::vector<const btCollisionShape*> hulls;
+  for (const auto& c : colliders_) {
+    const btCollisionShape* shape = c->collider ? c->shape.shape.get() : nullptr;
+    if (shape && shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) hulls.push_back(shape);
+  }
+  std::sort(hulls.begin(), hulls.end());
+  return static_cast<size_t>(std::unique(hulls.begin(), hulls.end()) - hulls.begin());
 }
 
 size_t BulletWorld::colliderCount() const {
