@@ -16,6 +16,7 @@
 #include "platform/scene/scene.h"
 
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace brick::bench {
@@ -28,10 +29,13 @@ constexpr long kSpillFrame = 120;
 // A hazard hits again once the hurt state of the last hit is over: every half second.
 constexpr long kHurtFrames = 30;
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) {
-  return std::chrono::duration<double>(d).count();
+// The wall clock and this thread's CPU clock, in seconds.
+FrameTime Now() {
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return {wall, static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9};
 }
 
 }  // namespace
@@ -142,14 +146,16 @@ void ShedSpill::FinishFrame() {
   app::BuildInstanceBatches(list, batches);
 }
 
-double ShedSpill::Frame() {
-  Clock::time_point start = Clock::now();
+FrameTime ShedSpill::Frame() {
+  FrameTime start = Now();
   BeginFrame();
-  Clock::time_point synced = Clock::now();
+  FrameTime synced = Now();
   Act();
-  Clock::time_point stepStart = Clock::now();
+  FrameTime stepStart = Now();
   FinishFrame();
-  return Seconds(synced - start) + Seconds(Clock::now() - stepStart);
+  FrameTime end = Now();
+  return {synced.wall - start.wall + end.wall - stepStart.wall,
+          synced.cpu - start.cpu + end.cpu - stepStart.cpu};
 }
 
 bool ShedSpill::runOver() const {

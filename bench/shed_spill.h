@@ -30,6 +30,14 @@ class Scene;
 
 namespace brick::bench {
 
+// Seconds of one frame by the wall clock and by the game thread's CPU clock. The machines the
+// benchmarks run on are shared: the wall clock also counts the time the thread waited for a
+// core, the CPU clock only the frame's own work.
+struct FrameTime {
+  double wall = 0.0;
+  double cpu = 0.0;
+};
+
 class ShedSpill {
  public:
   static constexpr float kFrameTime = 1.0f / 60.0f;
@@ -50,8 +58,8 @@ class ShedSpill {
   void BeginFrame();
   void Act();
   void FinishFrame();
-  // The three parts, returning the seconds of the first and the last.
-  double Frame();
+  // The three parts, returning the time of the first and the last.
+  FrameTime Frame();
   // Bricks the level holds: loose ones at the build and those of the dispensers' piles.
   int levelBricks() const { return levelBricks_; }
   // The stack that the spill frame began to shed.
