@@ -45,8 +45,8 @@ BuiltShape BuildShape(const ColliderGeometry& geometry, const glm::vec3& scale,
 // The shapes of mesh colliders, one per mesh and lossy scale: the shed bricks of a spill share
 // their mesh and scale, so the hull (or box) is built for the first and handed to the rest.
 // A shape stays cached while a collider holds it; entries that no collider holds any more, or
-// whose mesh is gone, are dropped when a new shape is built, so the cache never holds more than
-// the world uses plus the shapes of one miss.
+// whose mesh is gone, are dropped when the next new shape is built, so besides the shapes in use
+// the cache keeps only those let go since then (a level's bricks, until the next spill).
 class ShapeCache {
  public:
   // The shape of `geometry` under `scale`: shared when the geometry came from a mesh, built
