@@ -6,6 +6,7 @@
 // reset the small boxes to their start every 150 frames, so they do the same simulation work; the
 // difference is the engine's own cost (syncing poses, copying them back, reading contacts). The
 // counter engine_over_raw is the ratio of the two frame times.
+#include "engine_vs_raw.h"
 #include "platform/log/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -119,12 +119,7 @@ struct EngineCourse {
 
 // --- The raw Bullet side -----------------------------------------------------------------------
 
-btVector3 Bt(const glm::vec3& v) {
-  return btVector3(v.x, v.y, v.z);
-}
-btQuaternion Bt(const glm::quat& q) {
-  return btQuaternion(q.x, q.y, q.z, q.w);
-}
+using brick::bench::Bt;
 
 struct CountHits : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
@@ -137,14 +132,9 @@ struct CountHits : btCollisionWorld::ContactResultCallback {
 
 struct RawCourse {
   RawCourse()
-      : dispatcher(&config),
-        world(&dispatcher, &broadphase, &solver, &config),
-        staticShape(Bt(kStaticSize * 0.5f)),
+      : staticShape(Bt(kStaticSize * 0.5f)),
         smallShape(Bt(kSmallSize * 0.5f)),
         runnerShape(kRunnerRadius, kRunnerHeight - 2.0f * kRunnerRadius) {
-    world.setGravity(btVector3(0.0f, engine::PhysicsWorld::kGravityY, 0.0f));
-    world.setForceUpdateAllAabbs(false);
-    world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     staticShape.setMargin(kStaticMargin);
     smallShape.setMargin(kSmallMargin);
     for (int i = 0; i < kStaticColumns * kStaticRows; ++i) {
@@ -210,11 +200,9 @@ struct RawCourse {
     grounded = hits.hits > 0;
   }
 
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  brick::bench::RawWorld raw;
+  btDiscreteDynamicsWorld& world = raw.world;
+  btCollisionDispatcher& dispatcher = raw.dispatcher;
   btBoxShape staticShape;
   btBoxShape smallShape;
   btCapsuleShape runnerShape;
@@ -228,25 +216,7 @@ void BM_PhysicsBusyCourseFrame(benchmark::State& state) {
   engine::log::SetStderrEnabled(false);
   EngineCourse engineCourse;
   RawCourse rawCourse;
-  using Clock = std::chrono::steady_clock;
-  Clock::duration engineTime{}, rawTime{};
-  int frame = 0;
-  for (auto _ : state) {
-    Clock::time_point t0 = Clock::now();
-    engineCourse.Frame(frame);
-    Clock::time_point t1 = Clock::now();
-    rawCourse.Frame(frame);
-    Clock::time_point t2 = Clock::now();
-    engineTime += t1 - t0;
-    rawTime += t2 - t1;
-    ++frame;
-  }
-  double engineUs = std::chrono::duration<double, std::micro>(engineTime).count() / frame;
-  double rawUs = std::chrono::duration<double, std::micro>(rawTime).count() / frame;
-  state.counters["engine_us"] = engineUs;
-  state.counters["raw_us"] = rawUs;
-  state.counters["engine_over_raw"] = engineUs / rawUs;
-  state.counters["bodies"] = static_cast<double>(engineCourse.scene.physics().bodyCount());
+  brick::bench::TimeEngineAgainstRaw(state, engineCourse, rawCourse);
   engine::log::SetStderrEnabled(true);
 }
 BENCHMARK(BM_PhysicsBusyCourseFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);

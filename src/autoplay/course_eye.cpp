@@ -113,7 +113,7 @@ bool LocalBounds(const engine::ColliderGeometry& g, glm::vec3& lo, glm::vec3& hi
 }
 
 bool MakeShape(const engine::Collider& collider, ShapeKind kind, CourseShape& shape) {
-  glm::vec3 lo, hi;
+  glm::vec3 lo(0.0f), hi(0.0f);
   if (!LocalBounds(collider.geometry(), lo, hi)) return false;
   const engine::Transform& t = collider.transform();
   glm::mat4 toWorld = t.localToWorldMatrix();

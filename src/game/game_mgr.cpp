@@ -79,8 +79,9 @@ std::string SceneLookPath(int row) {
 }
 
 // Level and scene templates are large, and a level is built from one of each: the cache keeps
-// only those in play, so that the same level built again after a loss is not read again and a
-// run of many levels holds no more than one. `previous` and `current` are template numbers or
+// only those in play and those loaded ahead for the next level, so that the same level built
+// again after a loss, or the next after a win, is not read again and a run of many levels holds
+// no more than two of each. `previous` and `current` are template numbers or
 // scene rows, negative for none.
 void ReleaseReplaced(int previous, int current, std::string (*pathOf)(int)) {
   if (previous >= 0 && previous != current) engine::Resources::UnloadTemplate(pathOf(previous));
@@ -147,6 +148,29 @@ void GameMgr::CreateGame() {
   DressScene(ChooseSceneLook(random));
   ReleaseReplaced(previousLook, _sceneLook, SceneLookPath);
   AnalyticsMgr::OnMissionBegin(level);
+  _loadAheadDue = true;
+}
+
+void GameMgr::Update() {
+  if (!_loadAheadDue) return;
+  _loadAheadDue = false;
+  LoadAhead();
+}
+
+void GameMgr::LoadAhead() {
+  int next = PlayerSaver::GetLevelId() + 1;
+  LevelRandom random(LevelSeed(next));
+  TemplateChoice choice = ChooseTemplate(next, levelCount, testLevel, random);
+  int nextTemplate = choice.useTestLevel ? -1 : choice.number;
+  int nextLook = ChooseSceneLook(random);
+  if (_aheadTemplate != nextTemplate && _aheadTemplate != _levelTemplate)
+    ReleaseReplaced(_aheadTemplate, nextTemplate, NumberedLevelPath);
+  if (_aheadLook != nextLook && _aheadLook != _sceneLook)
+    ReleaseReplaced(_aheadLook, nextLook, SceneLookPath);
+  _aheadTemplate = nextTemplate;
+  _aheadLook = nextLook;
+  if (nextTemplate >= 0) engine::Resources::LoadTemplate(NumberedLevelPath(nextTemplate));
+  engine::Resources::LoadTemplate(SceneLookPath(nextLook));
 }
 
 bool GameMgr::PlaceLevel(bool useTestLevel, int number) {

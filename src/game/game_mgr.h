@@ -76,6 +76,8 @@ class GameMgr : public engine::Component {
   // Notes whether the run had started when this frame began (see runUnderway).
   void Update() override;
   void OnDestroy() override;
+  // On the frame after a build: loads the templates the next level will need (see LoadAhead).
+  void Update() override;
 
   // Builds the level of the saved level number, replacing the one in play.
   void CreateGame();
@@ -122,10 +124,18 @@ class GameMgr : public engine::Component {
   void RaiseTower();
   void RefreshHud();
   void DressScene(int lookRow);
+  // Loads the template and decoration of the level after this one while the start screen is up,
+  // so that moving on after a win finds them cached; drops those loaded ahead before that no
+  // build used.
+  void LoadAhead();
 
   bool _startSeen = false;
   int _levelTemplate = kNoLevel;
   int _sceneLook = -1;
+  // What LoadAhead keeps for the next level, as for `_levelTemplate` and `_sceneLook`.
+  int _aheadTemplate = kNoLevel;
+  int _aheadLook = -1;
+  bool _loadAheadDue = false;
 };
 
 }  // namespace brick

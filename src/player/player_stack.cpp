@@ -25,6 +25,9 @@ constexpr float kRoadBelowFeet = 0.1f;    // a road piece's origin below the run
 constexpr float kBrickInRoad = -0.1f;     // the laid brick's height in its road piece
 constexpr float kRoadFallSeconds = 2.0f;  // a dropped road piece's life
 constexpr const char* kDiscardBrick = "DiscardBrick";
+// A shed brick lies where it fell until the level ends; once it has lain still this long it
+// sleeps and costs the frame nothing, so the bricks of many hits do not add up.
+constexpr float kShedBrickSleepDelay = 0.5f;
 
 template <class C>
 void RemoveAll(engine::GameObject& object) {
@@ -127,7 +130,9 @@ void Player::ShedBricks() {
     engine::GameObject* brick = PopBlock();
     if (!brick) continue;
     brick->AddComponent<engine::MeshCollider>()->SetConvex(true);
-    brick->AddComponent<engine::Rigidbody>()->SetMass(0.0f);
+    auto* body = brick->AddComponent<engine::Rigidbody>();
+    body->SetMass(0.0f);
+    body->SetSleepDelay(kShedBrickSleepDelay);
     brick->SetParent(gm->levelObj.get(), true);
     brick->SetTag(kDiscardBrick);
     if (layer >= 0) brick->SetLayer(layer);

@@ -186,6 +186,30 @@ TEST(GameMgr, KeepsOnlyTheTemplatesInPlayCached) {
   EXPECT_NE(engine::Resources::LoadTemplate(look), lookBuilt);
 }
 
+TEST(GameMgr, TheFrameAfterABuildLoadsTheNextLevelsTemplateAndLookAhead) {
+  LevelFixture world;
+  world.WriteCourses(4);
+  PlayerSaver::SetLevelId(2);
+  ASSERT_NE(world.Start(4), nullptr);
+  GameMgr* mgr = GameMgr::Instance();
+  const Expected next = Draws(3, 4);
+  ASSERT_NE(next.number, mgr->levelTemplate());
+  ASSERT_NE(next.look, mgr->sceneLook());
+  const std::string lookName(MainConst::LevelSceneConfigs[static_cast<size_t>(next.look)].pfbName);
+  world.scene().Step(kDt);  // the start screen's first frame
+  // Spoiling the files now shows that the next build does not read them again.
+  world.Write("Level/" + std::to_string(next.number) + ".json", "{");
+  world.Write("Scene/" + lookName + ".json", "{");
+  engine::ScopedLogCapture log;
+  PlayerSaver::SetLevelId(3);
+  UIMgr::Instance().Pop();
+  mgr->CreateGame();
+  EXPECT_EQ(mgr->levelTemplate(), next.number);
+  EXPECT_EQ(mgr->levelObj->name(), "Course" + std::to_string(next.number));
+  EXPECT_NE(mgr->levelObj->FindChild(lookName), nullptr);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
+}
+
 TEST(GameMgr, ReportsTheMissionBeginOfEveryBuild) {
   std::shared_ptr<engine::LocalAnalyticsSdk> sdk =
       engine::LocalAnalyticsSdk::CreateInMemory(nullptr);

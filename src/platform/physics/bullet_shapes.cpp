@@ -26,14 +26,14 @@ float MarginFor(float smallestExtent) {
   return std::clamp(kMarginFraction * smallestExtent, kMinExtent, kMaxMargin);
 }
 
-BuiltShape BuildBox(const ColliderGeometry& g, const glm::vec3& scale) {
-  glm::vec3 half = glm::max(glm::abs(g.size * scale) * 0.5f, glm::vec3(kMinExtent));
+BuiltShape BuildBox(const glm::vec3& size, const glm::vec3& center, const glm::vec3& scale) {
+  glm::vec3 half = glm::max(glm::abs(size * scale) * 0.5f, glm::vec3(kMinExtent));
   auto box = std::make_unique<btBoxShape>(ToBt(half));
   // setMargin keeps the outer size: the margin is taken from inside the box.
   box->setMargin(MarginFor(2.0f * std::min({half.x, half.y, half.z})));
   BuiltShape out;
   out.shape = std::move(box);
-  out.offset = g.center;
+  out.offset = center;
   out.volume = 8.0f * half.x * half.y * half.z;
   return out;
 }
@@ -51,6 +51,24 @@ BuiltShape BuildCapsule(const ColliderGeometry& g, const glm::vec3& scale) {
   return out;
 }
 
+// Every point is a corner of the bounds lo..hi, and all eight corners are there.
+bool AreBoxCorners(const std::vector<glm::vec3>& points, const glm::vec3& lo, const glm::vec3& hi) {
+  if (!(lo.x < hi.x && lo.y < hi.y && lo.z < hi.z)) return false;
+  unsigned seen = 0;
+  for (const glm::vec3& p : points) {
+    unsigned corner = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (p[axis] == hi[axis]) {
+        corner |= 1u << axis;
+      } else if (p[axis] != lo[axis]) {
+        return false;
+      }
+    }
+    seen |= 1u << corner;
+  }
+  return seen == 0xffu;
+}
+
 BuiltShape BuildHull(const ColliderGeometry& g, const glm::vec3& scale, std::string_view owner) {
   if (g.points.size() < 4) {
     log::Error("MeshCollider on ", owner, ": a convex hull needs at least 4 points, got ",
@@ -64,6 +82,8 @@ BuiltShape BuildHull(const ColliderGeometry& g, const glm::vec3& scale, std::str
   }
   // Centred on the middle of its bounds, so that a body of one hull turns about that point.
   glm::vec3 middle = (lo + hi) * 0.5f;
+  // A box's hull is the box: Bullet's box-box test is many times cheaper than hull-hull.
+  if (AreBoxCorners(g.points, lo, hi)) return BuildBox(hi - lo, middle, scale);
   glm::vec3 extent = glm::max(glm::abs((hi - lo) * scale), glm::vec3(kMinExtent));
   std::vector<float> coords;
   coords.reserve(g.points.size() * 3);
@@ -98,7 +118,7 @@ BuiltShape BuildShape(const ColliderGeometry& geometry, const glm::vec3& scale,
                       std::string_view owner) {
   switch (geometry.kind) {
     case ColliderGeometry::Kind::Box:
-      return BuildBox(geometry, scale);
+      return BuildBox(geometry.size, geometry.center, scale);
     case ColliderGeometry::Kind::Capsule:
       return BuildCapsule(geometry, scale);
     case ColliderGeometry::Kind::ConvexHull:
@@ -107,6 +127,24 @@ BuiltShape BuildShape(const ColliderGeometry& geometry, const glm::vec3& scale,
       break;
   }
   return {};
+}
+
+BuiltShape ShapeCache::Get(const ColliderGeometry& geometry, const glm::vec3& scale,
+                           std::string_view owner) {
+  const Mesh* key = geometry.mesh.get();
+  if (!key || geometry.kind != ColliderGeometry::Kind::ConvexHull)
+    return BuildShape(geometry, scale, owner);
+  for (const Entry& e : entries_)
+    if (e.key == key && e.scale == scale && !e.mesh.expired()) return e.shape;
+  DropUnused();
+  BuiltShape built = BuildShape(geometry, scale, owner);
+  if (built.shape) entries_.push_back(Entry{geometry.mesh, key, scale, built});
+  return built;
+}
+
+void ShapeCache::DropUnused() {
+  std::erase_if(entries_,
+                [](const Entry& e) { return e.mesh.expired() || e.shape.shape.use_count() == 1; });
 }
 
 }  // namespace engine::detail

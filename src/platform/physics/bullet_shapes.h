@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine::detail {
 
@@ -26,9 +27,9 @@ inline glm::quat ToGlm(const btQuaternion& q) {
   return glm::quat(q.w(), q.x(), q.y(), q.z());
 }
 
-// A shape built for one collider at one scale.
+// A shape built for one collider at one scale, or shared by the colliders of one mesh.
 struct BuiltShape {
-  std::unique_ptr<btCollisionShape> shape;  // null: the geometry could not be built
+  std::shared_ptr<btCollisionShape> shape;  // null: the geometry could not be built
   // Where the shape's origin sits in the object's local space, before scale: the box or capsule
   // centre, or the middle of the hull's bounds.
   glm::vec3 offset{0.0f};
@@ -40,5 +41,28 @@ struct BuiltShape {
 // error lines.
 BuiltShape BuildShape(const ColliderGeometry& geometry, const glm::vec3& scale,
                       std::string_view owner);
+
+// The shapes of mesh colliders, one per mesh and lossy scale: the shed bricks of a spill share
+// their mesh and scale, so the hull (or box) is built for the first and handed to the rest.
+// A shape stays cached while a collider holds it; entries that no collider holds any more, or
+// whose mesh is gone, are dropped when the next new shape is built, so besides the shapes in use
+// the cache keeps only those let go since then (a level's bricks, until the next spill).
+class ShapeCache {
+ public:
+  // The shape of `geometry` under `scale`: shared when the geometry came from a mesh, built
+  // afresh otherwise.
+  BuiltShape Get(const ColliderGeometry& geometry, const glm::vec3& scale, std::string_view owner);
+
+ private:
+  struct Entry {
+    std::weak_ptr<const Mesh> mesh;
+    const Mesh* key = nullptr;
+    glm::vec3 scale{0.0f};
+    BuiltShape shape;
+  };
+  void DropUnused();
+
+  std::vector<Entry> entries_;
+};
 
 }  // namespace engine::detail

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine::detail {
 namespace {
@@ -245,6 +246,9 @@ void BulletWorld::Sync() {
     }
     CheckBody(*b);
   }
+  // Sorted, so that each collider looks its ancestors up instead of testing every root: a spill
+  // adds hundreds of bodies at once.
+  std::sort(freshRoots.begin(), freshRoots.end(), std::less<const GameObject*>());
   for (auto& c : colliders_)
     if (c->collider) CheckCollider(*c, freshRoots);
   for (auto& b : bodies_)
@@ -299,8 +303,9 @@ void BulletWorld::CheckCollider(ColliderRecord& c, const std::vector<GameObject*
     c.moved = true;
     c.needsResolve = true;  // it may have been re-parented
   }
-  for (size_t i = 0; i < freshRoots.size() && !c.needsResolve; ++i)
-    c.needsResolve = object.IsChildOf(*freshRoots[i]);
+  for (const GameObject* o = &object; o && !freshRoots.empty() && !c.needsResolve; o = o->parent())
+    c.needsResolve =
+        std::binary_search(freshRoots.begin(), freshRoots.end(), o, std::less<const GameObject*>());
   if (c.needsResolve) {
     BodyRecord* body = ResolveBody(collider);
     if (body != c.body) Reattach(c, body);
@@ -338,7 +343,7 @@ void BulletWorld::Place(ColliderRecord& c) {
   if (c.rebuildShape || scale != c.builtScale) {
     // A compound or an object may still hold the old shape until this sync ends.
     if (c.shape.shape) retired_.push_back(std::move(c.shape.shape));
-    c.shape = BuildShape(collider.geometry(), scale, object.name());
+    c.shape = shapes_.Get(collider.geometry(), scale, object.name());
     c.builtScale = scale;
     c.rebuildShape = false;
     c.structural = true;
@@ -588,9 +593,13 @@ void BulletWorld::CopyBack() {
   for (BodyRecord* b : copyOrder_) {
     Rigidbody& rb = *b->rigidbody;
     if (rb.isKinematic()) continue;
-    const btRigidBody& body = *b->body;
+    btRigidBody& body = *b->body;
     rb.velocity_ = ToGlm(body.getLinearVelocity());
     rb.angularVelocity_ = ToGlm(body.getAngularVelocity());
+    // Bullet puts a body to sleep after 2 s of stillness; a shorter delay asks for it sooner.
+    if (rb.sleepDelay_ < Rigidbody::kLongestSleepDelay && body.getActivationState() == ACTIVE_TAG &&
+        body.getDeactivationTime() > rb.sleepDelay_)
+      body.setActivationState(WANTS_DEACTIVATION);
     if (!b->activeAtStart && !body.isActive()) continue;  // asleep: nothing moved
     btTransform pose = body.getWorldTransform() * b->comOffsetInverse;
     rb.transform().SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
@@ -758,6 +767,16 @@ btTransform BulletWorld::PoseInBody(const ColliderRecord& c) const {
 size_t BulletWorld::bodyCount() const {
   return std::count_if(bodies_.begin(), bodies_.end(),
                        [](const auto& b) { return b->rigidbody != nullptr; });
+}
+
+size_t BulletWorld::hullCount() const {
+  std::vector<const btCollisionShape*> hulls;
+  for (const auto& c : colliders_) {
+    const btCollisionShape* shape = c->collider ? c->shape.shape.get() : nullptr;
+    if (shape && shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) hulls.push_back(shape);
+  }
+  std::sort(hulls.begin(), hulls.end());
+  return static_cast<size_t>(std::unique(hulls.begin(), hulls.end()) - hulls.begin());
 }
 
 size_t BulletWorld::colliderCount() const {

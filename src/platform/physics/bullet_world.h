@@ -139,6 +139,7 @@ class BulletWorld {
 
   size_t bodyCount() const;
   size_t colliderCount() const;
+  size_t hullCount() const;
 
  private:
   // Filter of Bullet's broadphase: layers and pairs that can never report.
@@ -186,7 +187,8 @@ class BulletWorld {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;         // by id
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // by id
   std::vector<BodyRecord*> copyOrder_;                      // live bodies, parents first
-  std::vector<std::unique_ptr<btCollisionShape>> retired_;  // replaced during a Sync
+  std::vector<std::shared_ptr<btCollisionShape>> retired_;  // replaced during a Sync
+  ShapeCache shapes_;
   std::array<uint32_t, 32> layerMasks_{};
   bool layersRead_ = false;
   bool anyDead_ = false;

@@ -19,12 +19,14 @@
 
 #include <glm/vec3.hpp>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
+class Mesh;
 class Rigidbody;
 
 namespace detail {
@@ -45,6 +47,9 @@ struct ColliderGeometry {
   float height = 0.0f;
   // Convex hull: the points it wraps, relative to the object's origin.
   std::vector<glm::vec3> points;
+  // Convex hull: the mesh the points were read from, if any. Colliders of one mesh at one scale
+  // share one shape, built once.
+  std::shared_ptr<const Mesh> mesh;
 };
 
 class Collider : public Component {

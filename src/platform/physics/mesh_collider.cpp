@@ -26,10 +26,10 @@ void MeshCollider::Awake() {
   if (const auto* filter = gameObject().GetComponent<MeshFilter>()) mesh_ = filter->mesh;
 }
 
-const Mesh* MeshCollider::SourceMesh() const {
-  if (mesh_) return mesh_.get();
+std::shared_ptr<const Mesh> MeshCollider::SourceMesh() const {
+  if (mesh_) return mesh_;
   const auto* filter = gameObject().GetComponent<MeshFilter>();
-  return filter ? filter->mesh.get() : nullptr;
+  return filter ? filter->mesh : nullptr;
 }
 
 ColliderGeometry MeshCollider::geometry() const {
@@ -41,9 +41,10 @@ ColliderGeometry MeshCollider::geometry() const {
   }
   if (!points_.empty()) {
     g.points = points_;
-  } else if (const Mesh* mesh = SourceMesh()) {
+  } else if (std::shared_ptr<const Mesh> mesh = SourceMesh()) {
     g.points.reserve(mesh->vertices.size());
     for (const MeshVertex& v : mesh->vertices) g.points.push_back(v.position);
+    g.mesh = std::move(mesh);
   } else {
     log::Error("MeshCollider on ", gameObject().name(), ": no mesh and no points to wrap");
     return g;

@@ -1,5 +1,9 @@
 // A convex mesh collider: the convex hull of a mesh's vertices, or of points given by code.
 //
+// A mesh whose vertices are the eight corners of their bounds (a box, whatever its vertex
+// count) collides as a box of those bounds; any other mesh as its convex hull. Colliders of one
+// mesh at one lossy scale share one shape in the world, built once.
+//
 // Only convex mesh colliders are supported: set `convex` before the next step (the default is
 // false, as for a collider just added); a collider that is not convex logs an error when the world
 // builds it and collides with nothing. The mesh is taken from the MeshFilter on the same object
@@ -31,7 +35,7 @@ class MeshCollider : public Collider {
   void Awake() override;
 
  private:
-  const Mesh* SourceMesh() const;
+  std::shared_ptr<const Mesh> SourceMesh() const;
 
   bool convex_ = false;
   std::shared_ptr<const Mesh> mesh_;

@@ -92,6 +92,10 @@ size_t PhysicsWorld::colliderCount() const {
   return bullet_->colliderCount();
 }
 
+size_t PhysicsWorld::hullCount() const {
+  return bullet_->hullCount();
+}
+
 void PhysicsWorld::AddBody(Rigidbody& body) {
   bullet_->AddBody(body);
 }

@@ -91,6 +91,9 @@ class PhysicsWorld {
   // Bodies and colliders in the world, for tests and benchmarks.
   size_t bodyCount() const;
   size_t colliderCount() const;
+  // Distinct convex hull shapes that colliders in the world use (colliders of one mesh at one
+  // scale share one), as of the last step or query.
+  size_t hullCount() const;
 
  private:
   friend class Rigidbody;

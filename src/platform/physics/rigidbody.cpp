@@ -1,6 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include "platform/log/log.h"
+#include "platform/physics/bullet_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -47,6 +48,20 @@ void Rigidbody::SetAngularDrag(float drag) {
   }
   angularDrag_ = drag;
   MarkSettingsChanged();
+}
+
+void Rigidbody::SetSleepDelay(float seconds) {
+  if (!(seconds > 0.0f && seconds <= kLongestSleepDelay)) {
+    log::Error("Rigidbody on ", gameObject().name(),
+               ": the sleep delay must be above 0 and at most ", kLongestSleepDelay, " s, got ",
+               seconds);
+    return;
+  }
+  sleepDelay_ = seconds;
+}
+
+bool Rigidbody::isSleeping() const {
+  return record_ && record_->inWorld && record_->body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {

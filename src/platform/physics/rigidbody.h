@@ -37,6 +37,8 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
  public:
+  // The longest and default sleep delay, in seconds.
+  static constexpr float kLongestSleepDelay = 2.0f;
   // The mass a body gets when code gives it 0 or less, in kilograms.
   static constexpr float kMinMass = 1e-7f;
 
@@ -55,6 +57,14 @@ class Rigidbody : public Component {
   // The same for the angular velocity (default 0.05).
   float angularDrag() const { return angularDrag_; }
   void SetAngularDrag(float drag);
+
+  // Seconds a body must stay nearly still (under 0.8 units per second and 1 radian per second)
+  // before it sleeps, from more than 0 up to 2 (the default). Other values are refused.
+  float sleepDelay() const { return sleepDelay_; }
+  void SetSleepDelay(float seconds);
+  // A sleeping body stays where it is and costs the step nothing until a moving body touches
+  // it, code moves it, or a velocity or force is given to it. As of the last fixed step.
+  bool isSleeping() const;
 
   // A kinematic body is moved only by code; it pushes dynamic bodies and feels nothing.
   bool isKinematic() const { return kinematic_; }
@@ -89,6 +99,7 @@ class Rigidbody : public Component {
   bool useGravity_ = true;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
+  float sleepDelay_ = kLongestSleepDelay;
   bool kinematic_ = false;
   glm::bvec3 freezeRotation_{false};
   glm::bvec3 freezePosition_{false};

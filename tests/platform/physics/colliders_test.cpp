@@ -201,6 +201,76 @@ TEST(Colliders, MeshColliderKeepsTheMeshItWasBuiltFrom) {
   EXPECT_NEAR(brick->transform().position().y, 2.0f, 0.01f);
 }
 
+// A mesh of the given corner points, each corner `copies` times (as a mesh with a normal per
+// face repeats its corners).
+std::shared_ptr<const Mesh> MeshOf(std::vector<glm::vec3> points, int copies = 1) {
+  auto mesh = std::make_shared<Mesh>();
+  for (int c = 0; c < copies; ++c)
+    for (const glm::vec3& p : points) {
+      MeshVertex v;
+      v.position = p;
+      mesh->vertices.push_back(v);
+    }
+  return mesh;
+}
+
+std::vector<glm::vec3> CubeCorners() {
+  std::shared_ptr<const Mesh> cube = UnitCube();
+  std::vector<glm::vec3> corners;
+  for (const MeshVertex& v : cube->vertices) corners.push_back(v.position);
+  return corners;
+}
+
+// A ramp: the unit cube's bottom face and the two top corners at -z.
+std::vector<glm::vec3> WedgePoints() {
+  return {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f},
+          {0.5f, -0.5f, 0.5f},   {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}};
+}
+
+TEST(Colliders, MeshBricksShareOneShapePerMeshAndScaleAndBoxesCollideAsBoxes) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<const Mesh> mesh;
+    std::vector<float> heights;  // the y scale of each brick
+    size_t hulls;
+  };
+  std::vector<glm::vec3> dented = CubeCorners();
+  dented.push_back({0.0f, 0.5f, 0.0f});  // a vertex inside the top face: not only corners
+  const Case cases[] = {
+      {"box mesh", MeshOf(CubeCorners()), std::vector<float>(12, 0.3f), 0},
+      {"box mesh with repeated corners", MeshOf(CubeCorners(), 3), std::vector<float>(12, 0.3f), 0},
+      {"box mesh with a vertex off the corners", MeshOf(dented), std::vector<float>(12, 0.3f), 1},
+      {"wedge", MeshOf(WedgePoints()), std::vector<float>(12, 0.3f), 1},
+      {"wedge at two scales",
+       MeshOf(WedgePoints()),
+       {0.3f, 0.5f, 0.3f, 0.5f, 0.3f, 0.5f, 0.3f, 0.5f},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    Floor(scene);
+    std::vector<GameObject*> bricks;
+    for (size_t i = 0; i < c.heights.size(); ++i) {
+      GameObject* brick = scene.CreateObject("brick");
+      brick->transform().SetPosition({static_cast<float>(i) * 1.5f - 8.0f, 1.0f, 0.0f});
+      brick->transform().SetLocalScale({1.0f, c.heights[i], 1.0f});
+      brick->AddComponent<MeshFilter>()->mesh = c.mesh;
+      brick->AddComponent<MeshCollider>()->SetConvex(true);
+      brick->AddComponent<Rigidbody>()->SetFreezeRotation(glm::bvec3(true));
+      bricks.push_back(brick);
+    }
+    RunFrames(scene, 100);
+    EXPECT_EQ(scene.physics().hullCount(), c.hulls);
+    // A shared shape is sized for each brick's own scale.
+    for (size_t i = 0; i < bricks.size(); ++i)
+      EXPECT_NEAR(bricks[i]->transform().position().y, c.heights[i] * 0.5f, 0.01f) << i;
+    for (GameObject* brick : bricks) scene.Destroy(brick);
+    RunFrames(scene, 2);
+    EXPECT_EQ(scene.physics().hullCount(), 0u);
+  }
+}
+
 TEST(Colliders, BadShapeValuesAreRefused) {
   ScopedLogCapture log;
   Scene scene;

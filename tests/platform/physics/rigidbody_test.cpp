@@ -169,6 +169,34 @@ TEST(Rigidbody, ShedBrickLeavesTheRunnerAndFallsOnItsOwn) {
   }
 }
 
+TEST(Rigidbody, AStillBodySleepsAfterItsDelayAndWakesWhenPushedOrHit) {
+  // Dropped from half a unit, the box lands and is still from about frame 16 on.
+  constexpr int kStillFrom = 16;
+  for (float delay : {0.25f, 0.5f, 2.0f}) {
+    SCOPED_TRACE(delay);
+    Scene scene;
+    StaticBox(scene, "floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody* body = BoxBody(scene, "box", {0.0f, 1.0f, 0.0f});
+    body->SetSleepDelay(delay);
+    const int delayFrames = static_cast<int>(delay / PhysicsWorld::kFixedStep);
+    RunFrames(scene, kStillFrom + delayFrames - 5);
+    EXPECT_FALSE(body->isSleeping());
+    RunFrames(scene, 10);
+    EXPECT_TRUE(body->isSleeping());
+    EXPECT_NEAR(body->transform().position().y, 0.5f, 0.01f);
+
+    body->SetVelocity({1.0f, 0.0f, 0.0f});
+    RunFrames(scene, 1);
+    EXPECT_FALSE(body->isSleeping()) << "a velocity given by code wakes it";
+    RunFrames(scene, delayFrames + 50);
+    ASSERT_TRUE(body->isSleeping());
+    BoxBody(scene, "dropped", body->transform().position() + glm::vec3(0.0f, 1.5f, 0.0f));
+    RunFrames(scene, 40);
+    EXPECT_GT(body->transform().position().y, 0.49f);
+    EXPECT_FALSE(body->isSleeping()) << "a box landing on it wakes it";
+  }
+}
+
 TEST(Rigidbody, BadSettingsAreRefused) {
   ScopedLogCapture log;
   Scene scene;
@@ -177,9 +205,12 @@ TEST(Rigidbody, BadSettingsAreRefused) {
   body->SetAngularDrag(NAN);
   body->SetVelocity({INFINITY, 0.0f, 0.0f});
   body->AddForce({0.0f, NAN, 0.0f});
+  body->SetSleepDelay(0.0f);
+  body->SetSleepDelay(2.5f);
   EXPECT_EQ(body->drag(), 0.0f);
   EXPECT_EQ(body->angularDrag(), 0.0f);
-  EXPECT_EQ(log->Count(LogLevel::Error), 4u);
+  EXPECT_EQ(body->sleepDelay(), Rigidbody::kLongestSleepDelay);
+  EXPECT_EQ(log->Count(LogLevel::Error), 6u);
   RunFrames(scene, 1);
   EXPECT_TRUE(std::isfinite(body->velocity().y));
 }

@@ -1,0 +1,123 @@
+// Whole frames of the worst case of shed bricks (see shed_spill.h): the spill frame and the
+// frames after it while the bricks fall, land and settle, as a player's frame pays them.
+//
+// Each iteration builds the run afresh and times the frames from the spill on: eight seconds for
+// the hits of the game's rules (the last of them comes five and a half seconds in), two and a
+// half for a spill all at once (its bricks land within a second). Counters, each the median over
+// the iterations: worst_share and p95_share (the worst and the 95th percentile frame over a
+// 60 Hz frame), mean_share, worst_us, the frame the worst came on (0 is the spill), all by the
+// game thread's CPU clock; wall_worst_share and wall_p95_share by the wall clock, which on a
+// shared machine also counts the time the thread waited for a core; and the
+// frames timed: timing stops early, leaving out the frame that ends the run, when the runner,
+// carrying nothing, meets a hazard or falls, since the result screen it opens is a cost of its
+// own.
+// shed_bricks and level_bricks say what was shed and what the level holds. The arguments are
+// the bricks shed at once (0: every brick the level holds, by the game's hits) and the brick
+// style; bench/run takes the cost per added shed brick from the worst frames at 33 and 800.
+#include "shed_spill.h"
+
+#include "platform/log/log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kSpillFrames = 150;
+constexpr int kHitsFrames = 480;
+constexpr double kFrameBudget = 1.0 / 60;  // seconds of a 60 Hz frame, as 16.7 ms
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) * 0.5;
+}
+
+// The value below which `share` of the sorted frames lie (nearest rank).
+double Percentile(const std::vector<double>& sorted, double share) {
+  size_t rank = static_cast<size_t>(share * static_cast<double>(sorted.size()) + 0.999999);
+  return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// The worst, 95th percentile and mean of one run's frames, and where the worst came.
+struct FrameStats {
+  double worst = 0.0;
+  double p95 = 0.0;
+  double mean = 0.0;
+  double worstAt = 0.0;
+};
+
+FrameStats StatsOf(std::vector<double> frames) {
+  FrameStats stats;
+  auto worst = std::max_element(frames.begin(), frames.end());
+  stats.worst = *worst;
+  stats.worstAt = static_cast<double>(worst - frames.begin());
+  double sum = 0.0;
+  for (double f : frames) sum += f;
+  stats.mean = sum / static_cast<double>(frames.size());
+  std::sort(frames.begin(), frames.end());
+  stats.p95 = Percentile(frames, 0.95);
+  return stats;
+}
+
+// The median over the runs of one of their figures.
+double MedianOf(const std::vector<FrameStats>& runs, double FrameStats::*figure) {
+  std::vector<double> values;
+  for (const FrameStats& run : runs) values.push_back(run.*figure);
+  return Median(values);
+}
+
+void BM_ShedSpillFrames(benchmark::State& state) {
+  engine::log::SetStderrEnabled(false);
+  const int shed = static_cast<int>(state.range(0));
+  brick::bench::ShedSpill spill(shed, static_cast<int>(state.range(1)));
+  const int timed = shed == brick::bench::ShedSpill::kLevelsMost ? kHitsFrames : kSpillFrames;
+  std::vector<FrameStats> cpuRuns, wallRuns;
+  std::vector<double> timedFrames;
+  for (auto _ : state) {
+    if (!spill.Build()) {
+      engine::log::SetStderrEnabled(true);
+      state.SkipWithError("the spill could not be built");
+      return;
+    }
+    std::vector<double> cpu, wall;
+    for (int i = 0; i < timed; ++i) {
+      brick::bench::FrameTime t = spill.Frame();
+      if (spill.runOver()) break;
+      cpu.push_back(t.cpu);
+      wall.push_back(t.wall);
+    }
+    cpuRuns.push_back(StatsOf(cpu));
+    wallRuns.push_back(StatsOf(wall));
+    timedFrames.push_back(static_cast<double>(cpu.size()));
+    state.SetIterationTime(wallRuns.back().mean);
+  }
+  state.counters["worst_share"] = MedianOf(cpuRuns, &FrameStats::worst) / kFrameBudget;
+  state.counters["p95_share"] = MedianOf(cpuRuns, &FrameStats::p95) / kFrameBudget;
+  state.counters["mean_share"] = MedianOf(cpuRuns, &FrameStats::mean) / kFrameBudget;
+  state.counters["worst_us"] = MedianOf(cpuRuns, &FrameStats::worst) * 1e6;
+  state.counters["worst_frame"] = MedianOf(cpuRuns, &FrameStats::worstAt);
+  state.counters["wall_worst_share"] = MedianOf(wallRuns, &FrameStats::worst) / kFrameBudget;
+  state.counters["wall_p95_share"] = MedianOf(wallRuns, &FrameStats::p95) / kFrameBudget;
+  state.counters["frames"] = Median(timedFrames);
+  state.counters["shed_bricks"] = spill.shedBricks();
+  state.counters["level_bricks"] = spill.levelBricks();
+  engine::log::SetStderrEnabled(true);
+}
+// Style 0 is a plain box; style 5 a star prism, which collides as its hull.
+BENCHMARK(BM_ShedSpillFrames)
+    ->Args({brick::bench::ShedSpill::kLevelsMost, 0})
+    ->Args({brick::bench::ShedSpill::kLevelsMost, 5})
+    ->Args({33, 0})
+    ->Args({107, 0})
+    ->Args({214, 0})
+    ->Args({428, 0})
+    ->Args({642, 0})
+    ->Args({800, 0})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
