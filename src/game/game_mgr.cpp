@@ -106,6 +106,9 @@ void GameMgr::Awake() {
 
 void GameMgr::Update() {
   _startSeen = isStart;
+  if (!_loadAheadDue) return;
+  _loadAheadDue = false;
+  LoadAhead();
 }
 
 void GameMgr::OnDestroy() {
@@ -149,12 +152,6 @@ void GameMgr::CreateGame() {
   ReleaseReplaced(previousLook, _sceneLook, SceneLookPath);
   AnalyticsMgr::OnMissionBegin(level);
   _loadAheadDue = true;
-}
-
-void GameMgr::Update() {
-  if (!_loadAheadDue) return;
-  _loadAheadDue = false;
-  LoadAhead();
 }
 
 void GameMgr::LoadAhead() {

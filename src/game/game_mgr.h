@@ -73,11 +73,10 @@ class GameMgr : public engine::Component {
   bool isWin = false;
 
   void Awake() override;
-  // Notes whether the run had started when this frame began (see runUnderway).
+  // Notes whether the run had started when this frame began (see runUnderway); on the frame
+  // after a build, loads the templates the next level will need (see LoadAhead).
   void Update() override;
   void OnDestroy() override;
-  // On the frame after a build: loads the templates the next level will need (see LoadAhead).
-  void Update() override;
 
   // Builds the level of the saved level number, replacing the one in play.
   void CreateGame();
