@@ -150,6 +150,7 @@ int RunScreenshot(const Options& options) {
   long frames = std::max(options.FramesOr(1), 1L);
   std::vector<uint8_t> pixels;
   std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
+  DrawStats last, most;
   for (long frame = 0; frame < frames; ++frame) {
     window->PumpEvents(scene.input());
     if (bot) bot->Act(*session, dt);
@@ -159,7 +160,8 @@ int RunScreenshot(const Options& options) {
     if (frame == 0 && !options.openScreen.empty() && !OpenScreen(scene, options.openScreen))
       return 1;
     if (frame == 1) TurnStorePage(options.openScreen);
-    renderer.Render(scene, size);
+    last = renderer.Render(scene, size);
+    if (last.drawCalls > most.drawCalls) most = last;
     if (frame + 1 == frames) pixels = ReadPixels(size);
     window->Present();
     if (frame == 0) ReportFirstFrameEnd(options);
@@ -167,6 +169,8 @@ int RunScreenshot(const Options& options) {
   if (!WritePng(options.screenshot, size, pixels)) return 1;
   std::printf("brickrun: saved frame %ld (%dx%d) to %s\n", frames, size.x, size.y,
               options.screenshot.c_str());
+  std::printf("brickrun: draw calls %zu in the last frame, %zu in the busiest\n", last.drawCalls,
+              most.drawCalls);
   return 0;
 }
 

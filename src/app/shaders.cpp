@@ -287,32 +287,45 @@ void main() {
 }
 )";
 
+// Every quad of the canvases in one draw: what used to be uniforms is carried per vertex.
 const char kWidgetVertex[] = R"(
-layout(location = 0) in vec2 aCorner;  // 0..1 over the quad
-uniform vec4 uQuad;                    // x, y, width, height in screen pixels
+layout(location = 0) in vec2 aPixel;   // screen pixels
+layout(location = 1) in vec2 aUv;      // in the atlas the mode reads
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;   // the rounded shape's rect: x, y, width, height
+layout(location = 4) in vec4 aClip;    // pixels kept: x0, y0, x1, y1
+layout(location = 5) in vec4 aStyle;   // corner radius, mode, radial share (< 0: none), direction
+layout(location = 6) in vec2 aRadialStart;
 uniform vec2 uScreen;
-uniform vec4 uUvRect;                  // u0, v0, u1, v1
 out vec2 vPixel;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vClip;
+flat out vec4 vStyle;
+flat out vec2 vRadialStart;
 void main() {
-  vPixel = uQuad.xy + aCorner * uQuad.zw;
-  vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
-  gl_Position = vec4(vPixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  vPixel = aPixel;
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
+  vClip = aClip;
+  vStyle = aStyle;
+  vRadialStart = aRadialStart;
+  gl_Position = vec4(aPixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char kWidgetFragment[] = R"(
 in vec2 vPixel;
 in vec2 vUv;
-uniform int uMode;          // 0 rounded rect, 1 sprite (tinted), 2 text (alpha mask)
-uniform vec4 uColor;
-uniform vec4 uShape;        // the shape's rect: x, y, width, height
-uniform float uRadius;      // corner radius in pixels
-uniform int uRadial;        // 1: only the radial sweep shows
-uniform vec2 uRadialStart;  // unit vector where the sweep starts
-uniform float uRadialAmount;
-uniform float uRadialDirection;  // 1 clockwise, -1 counter-clockwise
-uniform sampler2D uTexture;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vClip;
+flat in vec4 vStyle;  // mode 0 rounded rect, 1 picture (tinted), 2 text (coverage)
+flat in vec2 vRadialStart;
+uniform sampler2D uPictures;
+uniform sampler2D uGlyphs;
 out vec4 fragColor;
 
 float RoundedBox(vec2 p, vec2 halfSize, float r) {
@@ -321,26 +334,33 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 }
 
 void main() {
-  vec2 centre = uShape.xy + uShape.zw * 0.5;
-  vec4 color = uColor;
-  if (uMode == 0) {
-    float r = min(uRadius, min(uShape.z, uShape.w) * 0.5);
-    float d = RoundedBox(vPixel - centre, uShape.zw * 0.5, r);
+  // Mipmapped pictures need the slopes of the coordinates before any branch or discard.
+  vec2 du = dFdx(vUv);
+  vec2 dv = dFdy(vUv);
+  // A scroll view's viewport, whole pixels as a scissor box keeps them.
+  if (gl_FragCoord.x < vClip.x || gl_FragCoord.x > vClip.z || gl_FragCoord.y < vClip.y ||
+      gl_FragCoord.y > vClip.w)
+    discard;
+  vec2 centre = vShape.xy + vShape.zw * 0.5;
+  vec4 color = vColor;
+  if (vStyle.y < 0.5) {
+    float r = min(vStyle.x, min(vShape.z, vShape.w) * 0.5);
+    float d = RoundedBox(vPixel - centre, vShape.zw * 0.5, r);
     color.a *= clamp(0.5 - d, 0.0, 1.0);
     // A soft light from above gives flat panels a little body.
-    float t = clamp((vPixel.y - uShape.y) / max(uShape.w, 1.0), 0.0, 1.0);
+    float t = clamp((vPixel.y - vShape.y) / max(vShape.w, 1.0), 0.0, 1.0);
     color.rgb *= mix(0.93, 1.04, t);
-  } else if (uMode == 1) {
-    color *= texture(uTexture, vUv);
+  } else if (vStyle.y < 1.5) {
+    color *= textureGrad(uPictures, vUv, du, dv);
   } else {
-    color.a *= texture(uTexture, vUv).a;
+    color.a *= textureGrad(uGlyphs, vUv, du, dv).r;
   }
-  if (uRadial == 1) {
+  if (vStyle.z >= 0.0) {
     vec2 v = vPixel - centre;
-    float angle = atan(uRadialStart.x * v.y - uRadialStart.y * v.x, dot(uRadialStart, v));
-    float sweep = -angle * uRadialDirection;  // clockwise turns have negative angles
+    float angle = atan(vRadialStart.x * v.y - vRadialStart.y * v.x, dot(vRadialStart, v));
+    float sweep = -angle * vStyle.w;  // clockwise turns have negative angles
     if (sweep < 0.0) sweep += 6.2831853;
-    if (sweep > uRadialAmount * 6.2831853) discard;
+    if (sweep > vStyle.z * 6.2831853) discard;
   }
   if (color.a <= 0.002) discard;
   fragColor = color;
