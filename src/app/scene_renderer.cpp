@@ -20,7 +20,7 @@
 namespace brick::app {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 constexpr float kShadowDistance = 45.0f;
 // How far beyond the covered sphere, towards the sun, casters still throw shadows into it.
 constexpr float kShadowReach = 60.0f;
