@@ -51,8 +51,11 @@ MeshCache::Entry MeshCache::Upload(const engine::Mesh& mesh) {
     glEnableVertexAttribArray(kWorldAttribute + i);
     glVertexAttribDivisor(kWorldAttribute + i, 1);
   }
-  glEnableVertexAttribArray(kInstanceColorAttribute);
-  glVertexAttribDivisor(kInstanceColorAttribute, 1);
+  for (GLuint a :
+       {kInstanceColorAttribute, kPatternColorAttribute, kSurfaceAttribute, kEmissionAttribute}) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   return e;
 }
 
@@ -83,8 +86,13 @@ GLsizei MeshCache::Bind(const engine::Mesh& mesh, GLuint instanceBuffer, uint32_
     glVertexAttribPointer(kWorldAttribute + i, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(InstanceData, world) + i * sizeof(glm::vec4)));
   }
-  glVertexAttribPointer(kInstanceColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                        Offset(base + offsetof(InstanceData, color)));
+  auto point = [&](GLuint attribute, size_t offset) {
+    glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offset));
+  };
+  point(kInstanceColorAttribute, offsetof(InstanceData, color));
+  point(kPatternColorAttribute, offsetof(InstanceData, patternColor));
+  point(kSurfaceAttribute, offsetof(InstanceData, surface));
+  point(kEmissionAttribute, offsetof(InstanceData, emission));
   return e.indexCount;
 }
 

@@ -26,6 +26,9 @@ enum AttributeLocation : GLuint {
   kColorAttribute = 2,
   kWorldAttribute = 3,  // a mat4: four vec4 columns at 3, 4, 5, 6
   kInstanceColorAttribute = 7,
+  kPatternColorAttribute = 8,
+  kSurfaceAttribute = 9,
+  kEmissionAttribute = 10,
 };
 
 class MeshCache {

@@ -341,13 +341,6 @@ void SceneRenderer::DrawMeshes(const InstanceBatches& batches, size_t first, siz
 
   for (size_t i = first; i < last; ++i) {
     const InstancedDraw& draw = batches.draws[i];
-    const engine::Material& m = *draw.material;
-    glUniform1i(mesh_.Uniform("uPattern"), static_cast<int>(m.pattern));
-    SetVec4(mesh_.Uniform("uPatternColor"), m.patternColor);
-    glUniform1f(mesh_.Uniform("uPatternScale"), m.patternScale);
-    SetVec3(mesh_.Uniform("uEmission"), m.emission);
-    glUniform1f(mesh_.Uniform("uGlossiness"), std::clamp(m.glossiness, 0.0f, 1.0f));
-    glUniform1i(mesh_.Uniform("uUnlit"), m.unlit ? 1 : 0);
     GLsizei indices = meshes_.Bind(*draw.mesh, instanceBuffer_, draw.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(draw.instanceCount));

@@ -11,6 +11,9 @@ layout(location = 4) in vec4 iWorld1;
 layout(location = 5) in vec4 iWorld2;
 layout(location = 6) in vec4 iWorld3;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iPatternColor;
+layout(location = 9) in vec4 iSurface;   // pattern, pattern scale, glossiness, unlit
+layout(location = 10) in vec4 iEmission;
 
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
@@ -23,8 +26,14 @@ out vec4 vInstanceColor;
 out vec3 vLocalPosition;
 out vec3 vLocalNormal;
 out vec4 vShadowPosition;
+flat out vec4 vPatternColor;
+flat out vec4 vSurface;
+flat out vec3 vEmission;
 
 void main() {
+  vPatternColor = iPatternColor;
+  vSurface = iSurface;
+  vEmission = iEmission.rgb;
   mat4 world = mat4(iWorld0, iWorld1, iWorld2, iWorld3);
   vec4 worldPosition = world * vec4(aPosition, 1.0);
   vec3 normal = normalize(transpose(inverse(mat3(world))) * aNormal);
@@ -48,6 +57,9 @@ in vec4 vInstanceColor;
 in vec3 vLocalPosition;
 in vec3 vLocalNormal;
 in vec4 vShadowPosition;
+flat in vec4 vPatternColor;
+flat in vec4 vSurface;  // pattern (MaterialPattern), pattern scale, glossiness, unlit
+flat in vec3 vEmission;
 
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;   // the way the light travels
@@ -58,12 +70,6 @@ uniform vec3 uAmbientGround;
 uniform int uFogMode;           // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParameters;    // density, start, end
-uniform int uPattern;           // MaterialPattern
-uniform vec4 uPatternColor;
-uniform float uPatternScale;
-uniform vec3 uEmission;
-uniform float uGlossiness;
-uniform int uUnlit;
 uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
@@ -76,34 +82,34 @@ float Band(float edge, float x) {
 }
 
 // 1 where the pattern colour shows, 0 where the base colour does.
-float PatternMask() {
+float PatternMask(int pattern) {
   vec3 n = abs(vLocalNormal);
   vec2 uv;
   if (n.z >= n.x && n.z >= n.y) uv = vLocalPosition.xy;
   else if (n.x >= n.y) uv = vLocalPosition.zy;
   else uv = vLocalPosition.xz;
-  uv *= uPatternScale;
+  uv *= vSurface.y;
   vec2 cell = fract(uv);
-  if (uPattern == 1) {  // stripes
+  if (pattern == 1) {  // stripes
     return Band(0.5, cell.x);
   }
-  if (uPattern == 2) {  // checker
+  if (pattern == 2) {  // checker
     float a = Band(0.5, cell.x);
     float b = Band(0.5, cell.y);
     return a + b - 2.0 * a * b;
   }
-  if (uPattern == 3) {  // dots
+  if (pattern == 3) {  // dots
     float d = length(cell - vec2(0.5));
     return 1.0 - Band(0.3, d);
   }
-  if (uPattern == 4) {  // bricks: courses of half a cell, every other one offset by half
+  if (pattern == 4) {  // bricks: courses of half a cell, every other one offset by half
     float row = floor(uv.y * 2.0);
     float x = fract(uv.x + 0.5 * mod(row, 2.0));
     float y = fract(uv.y * 2.0);
     float mortar = max(1.0 - Band(0.06, x), 1.0 - Band(0.12, y));
     return 1.0 - mortar;
   }
-  if (uPattern == 5) {  // grid
+  if (pattern == 5) {  // grid
     float line = max(1.0 - Band(0.06, cell.x), 1.0 - Band(0.06, cell.y));
     return line;
   }
@@ -141,9 +147,10 @@ vec3 ApplyFog(vec3 color) {
 }
 
 void main() {
-  vec4 surface = uPattern != 0 ? mix(vInstanceColor, uPatternColor, PatternMask()) : vInstanceColor;
+  int pattern = int(vSurface.x + 0.5);
+  vec4 surface = pattern != 0 ? mix(vInstanceColor, vPatternColor, PatternMask(pattern)) : vInstanceColor;
   vec4 base = vVertexColor * surface;
-  if (uUnlit != 0) {
+  if (vSurface.w > 0.5) {
     fragColor = base;
     return;
   }
@@ -162,13 +169,14 @@ void main() {
                            : mix(uAmbientEquator, uAmbientGround, -up);
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
   vec3 halfway = normalize(toLight + toEye);
-  float power = mix(8.0, 96.0, uGlossiness);
-  float specular = pow(max(dot(n, halfway), 0.0), power) * uGlossiness * 0.6 * visibility *
+  float glossiness = vSurface.z;
+  float power = mix(8.0, 96.0, glossiness);
+  float specular = pow(max(dot(n, halfway), 0.0), power) * glossiness * 0.6 * visibility *
                    step(0.0, facing);
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
 
   vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shade) +
-             uLightColor * specular + uAmbientSky * rim + uEmission;
+             uLightColor * specular + uAmbientSky * rim + vEmission;
   fragColor = vec4(ApplyFog(lit), base.a);
 }
 )";
