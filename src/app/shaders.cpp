@@ -2,19 +2,20 @@
 
 namespace brick::app::shaders {
 
-const char kSceneVertex[] = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 iWorld0;
-layout(location = 4) in vec4 iWorld1;
-layout(location = 5) in vec4 iWorld2;
-layout(location = 6) in vec4 iWorld3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iPatternColor;
-layout(location = 9) in vec4 iSurface;   // pattern, pattern scale, glossiness, unlit
-layout(location = 10) in vec4 iEmission;
+const char kFetchVertex[] = R"(
+// Which instance and which mesh vertex this corner is; the rest is read from data textures.
+layout(location = 0) in uvec2 aCorner;
+uniform sampler2D uInstances;  // 8 texels an instance: world (4 columns), colour, material (3)
+uniform sampler2D uVertices;   // 3 texels a vertex: position, normal, colour
+vec4 Fetch(sampler2D data, int i) { return texelFetch(data, ivec2(i & 1023, i >> 10), 0); }
+vec4 InstanceTexel(int k) { return Fetch(uInstances, int(aCorner.x) * 8 + k); }
+vec4 VertexTexel(int k) { return Fetch(uVertices, int(aCorner.y) * 3 + k); }
+mat4 InstanceWorld() {
+  return mat4(InstanceTexel(0), InstanceTexel(1), InstanceTexel(2), InstanceTexel(3));
+}
+)";
 
+const char kSceneVertex[] = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
 uniform float uShadowNormalOffset;
@@ -31,10 +32,14 @@ flat out vec4 vSurface;
 flat out vec3 vEmission;
 
 void main() {
-  vPatternColor = iPatternColor;
-  vSurface = iSurface;
-  vEmission = iEmission.rgb;
-  mat4 world = mat4(iWorld0, iWorld1, iWorld2, iWorld3);
+  vec3 aPosition = VertexTexel(0).xyz;
+  vec3 aNormal = VertexTexel(1).xyz;
+  vec4 aColor = VertexTexel(2);
+  vec4 iColor = InstanceTexel(4);
+  vPatternColor = InstanceTexel(5);
+  vSurface = InstanceTexel(6);  // pattern, pattern scale, glossiness, unlit
+  vEmission = InstanceTexel(7).rgb;
+  mat4 world = InstanceWorld();
   vec4 worldPosition = world * vec4(aPosition, 1.0);
   vec3 normal = normalize(transpose(inverse(mat3(world))) * aNormal);
   vWorldPosition = worldPosition.xyz;
@@ -182,15 +187,9 @@ void main() {
 )";
 
 const char kShadowVertex[] = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iWorld0;
-layout(location = 4) in vec4 iWorld1;
-layout(location = 5) in vec4 iWorld2;
-layout(location = 6) in vec4 iWorld3;
 uniform mat4 uShadowViewProjection;
 void main() {
-  mat4 world = mat4(iWorld0, iWorld1, iWorld2, iWorld3);
-  gl_Position = uShadowViewProjection * (world * vec4(aPosition, 1.0));
+  gl_Position = uShadowViewProjection * (InstanceWorld() * vec4(VertexTexel(0).xyz, 1.0));
 }
 )";
 
