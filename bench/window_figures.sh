@@ -7,7 +7,8 @@
 # Usage: bench/window_figures.sh [BUILD_DIR]   (default: build; brickrun and
 #                                               brick_trivial_window must be built there)
 # Prints one figure a line on stdout (a figure that could not be measured is left out):
-#   draws SCREEN N          the most draw calls of one frame on that screen
+#   draws SCREEN N          the most draw calls of one frame on that screen (result_and_ad:
+#                           every frame of level 1 up to the result screen's advertisement)
 #   memory_mb GAME TRIVIAL  peak resident set: 600 frames of the bot's play / 600 clear-and-swaps
 #   frame_ms GAME WORST TRIVIAL   mean and worst frame of 300 frames of play (drawn to the end
 #                           with glFinish), the trivial program's mean
@@ -44,6 +45,8 @@ draws settings --frames 30 --open-screen SettingUI
 draws store_skins --frames 30 --open-screen StoreUI:0
 draws store_bricks --frames 30 --open-screen StoreUI:1
 draws play --frames 300 --autoplay
+# Level 1 played to its result screen and the advertisement it offers (small: 1000 frames).
+draws result_and_ad --frames 1000 --autoplay --ads --width 270 --height 480
 
 # peak_kb COMMAND...: the peak resident set of a command run in a virtual display, in kB.
 peak_kb() {
