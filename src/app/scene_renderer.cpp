@@ -5,6 +5,7 @@
 #include "app/frame/instance_batches.h"
 #include "app/shaders.h"
 #include "app/text_rasterizer.h"
+#include "platform/log/log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -117,9 +118,7 @@ SceneRenderer::SceneRenderer(TextRasterizer& text)
   glGenVertexArrays(1, &cornerVao_);
   glGenBuffers(1, &cornerBuffer_);
   glBindVertexArray(cornerVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribIPointer(0, 2, GL_UNSIGNED_INT, 0, nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cornerBuffer_);
 
   const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
   glGenVertexArrays(1, &quadVao_);
@@ -169,16 +168,32 @@ bool SceneRenderer::ok() const {
   return mesh_.valid() && shadow_.valid() && sky_.valid() && label_.valid();
 }
 
+int SceneRenderer::IndexShift(const InstanceBatches& batches) {
+  size_t most = 1;
+  for (const auto* draws : {&batches.draws, &batches.shadowDraws})
+    for (const InstancedDraw& draw : *draws) most = std::max(most, draw.mesh->vertices.size());
+  int shift = 1;
+  while ((size_t{1} << shift) < most) ++shift;
+  return shift;
+}
+
 SceneRenderer::CornerRange SceneRenderer::AddCorners(const std::vector<InstancedDraw>& draws,
                                                      size_t first, size_t last,
                                                      uint32_t instanceOffset) {
   CornerRange range{static_cast<GLint>(corners_.size()), 0};
+  const uint64_t limit = uint64_t{1} << (32 - indexShift_);
   for (size_t d = first; d < last; ++d) {
     const InstancedDraw& draw = draws[d];
-    uint32_t base = meshes_.Place(*draw.mesh);
+    auto firstVertex = static_cast<float>(meshes_.Place(*draw.mesh));
     for (uint32_t i = 0; i < draw.instanceCount; ++i) {
       uint32_t instance = instanceOffset + draw.firstInstance + i;
-      for (uint32_t index : draw.mesh->indices) corners_.emplace_back(instance, base + index);
+      if (instance >= limit) {
+        engine::log::Warning("renderer: more instances than one draw can name; some not drawn");
+        break;
+      }
+      instanceTexels_[static_cast<size_t>(instance) * 8 + 7].w = firstVertex;
+      uint32_t high = instance << indexShift_;
+      for (uint32_t index : draw.mesh->indices) corners_.push_back(high | index);
     }
   }
   range.count = static_cast<GLsizei>(corners_.size() - static_cast<size_t>(range.first));
@@ -186,28 +201,31 @@ SceneRenderer::CornerRange SceneRenderer::AddCorners(const std::vector<Instanced
 }
 
 void SceneRenderer::Prepare(const InstanceBatches& batches) {
-  meshes_.BeginFrame();
-  corners_.clear();
-  auto casterOffset = static_cast<uint32_t>(batches.instances.size());
-  opaque_ = AddCorners(batches.draws, 0, batches.firstTransparent, 0);
-  transparent_ = AddCorners(batches.draws, batches.firstTransparent, batches.draws.size(), 0);
-  casters_ = AddCorners(batches.shadowDraws, 0, batches.shadowDraws.size(), casterOffset);
-  meshes_.Upload();
-
   static_assert(sizeof(InstanceData) == 8 * sizeof(glm::vec4), "8 texels an instance");
   instanceTexels_.clear();
   for (const auto* list : {&batches.instances, &batches.casters}) {
     const auto* texels = reinterpret_cast<const glm::vec4*>(list->data());
     instanceTexels_.insert(instanceTexels_.end(), texels, texels + list->size() * 8);
   }
+  meshes_.BeginFrame();
+  corners_.clear();
+  indexShift_ = IndexShift(batches);
+  auto casterOffset = static_cast<uint32_t>(batches.instances.size());
+  opaque_ = AddCorners(batches.draws, 0, batches.firstTransparent, 0);
+  transparent_ = AddCorners(batches.draws, batches.firstTransparent, batches.draws.size(), 0);
+  casters_ = AddCorners(batches.shadowDraws, 0, batches.shadowDraws.size(), casterOffset);
+  meshes_.Upload();
   instances_.Upload(instanceTexels_.data(), instanceTexels_.size());
 
-  size_t bytes = corners_.size() * sizeof(glm::uvec2);
-  glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
+  size_t bytes = corners_.size() * sizeof(uint32_t);
+  glBindVertexArray(cornerVao_);
   if (bytes > cornerCapacity_) cornerCapacity_ = std::max(bytes, cornerCapacity_ * 2);
   // Fresh storage every frame (orphaning), so the driver need not wait for last frame's draws.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cornerCapacity_), nullptr, GL_STREAM_DRAW);
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), corners_.data());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cornerCapacity_), nullptr,
+               GL_STREAM_DRAW);
+  if (bytes)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), corners_.data());
+  glBindVertexArray(0);
 }
 
 void SceneRenderer::BindData(GlProgram& program) {
@@ -218,12 +236,15 @@ void SceneRenderer::BindData(GlProgram& program) {
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(program.Uniform("uInstances"), 1);
   glUniform1i(program.Uniform("uVertices"), 2);
+  glUniform1i(program.Uniform("uIndexShift"), indexShift_);
   glBindVertexArray(cornerVao_);
 }
 
 void SceneRenderer::DrawCorners(const CornerRange& range, DrawStats& stats) {
   if (range.count == 0) return;
-  glDrawArrays(GL_TRIANGLES, range.first, range.count);
+  glDrawElements(
+      GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+      reinterpret_cast<const void*>(static_cast<size_t>(range.first) * sizeof(uint32_t)));
   ++stats.drawCalls;
   stats.triangles += static_cast<size_t>(range.count) / 3;
 }

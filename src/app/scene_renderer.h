@@ -1,7 +1,8 @@
 // Draws the 3D scene of one frame with OpenGL: the sun's shadow map, the sky, lit meshes, 3D
 // text labels and see-through meshes. Each mesh pass is one call whatever the meshes: every
-// instance and every vertex sits in a data texture, and a stream of (instance, vertex) pairs,
-// three a triangle, says what to draw; the vertex shaders read the rest.
+// instance and every vertex sits in a data texture, and the frame's index stream names, for
+// each corner of each triangle, an instance and a vertex of its mesh; the vertex shaders read
+// the rest.
 //
 // Reads the frame as data (the scene's draw list and the instance batches built from it) and
 // keeps only GPU copies between frames: meshes in a cache keyed by the Mesh, the instance and
@@ -70,17 +71,19 @@ class SceneRenderer {
     // World units one texel of the shadow map covers.
     float shadowTexelSize = 0.0f;
   };
-  // Corners [first, first + count) of the frame's corner stream.
+  // Indices [first, first + count) of the frame's index stream.
   struct CornerRange {
     GLint first = 0;
     GLsizei count = 0;
   };
   Sun PickSun(const engine::DrawList& list) const;
-  // Fills the corner stream (opaque, transparent, shadow casters) and uploads the frame's
-  // instances, corners and any new mesh.
+  // Fills the index stream (opaque, transparent, shadow casters) and uploads the frame's
+  // instances, indices and any new mesh.
   void Prepare(const InstanceBatches& batches);
   CornerRange AddCorners(const std::vector<InstancedDraw>& draws, size_t first, size_t last,
                          uint32_t instanceOffset);
+  // The bits of an index that name a vertex: enough for the largest mesh of the frame.
+  static int IndexShift(const InstanceBatches& batches);
   void BindData(GlProgram& program);
   void DrawCorners(const CornerRange& range, DrawStats& stats);
   void DrawShadowMap(const Sun& sun, DrawStats& stats);
@@ -98,10 +101,11 @@ class SceneRenderer {
   GlProgram sky_;
   GlProgram label_;
   MeshCache meshes_;
-  // The frame's instances then its shadow casters, and the corners that draw them.
+  // The frame's instances then its shadow casters, and the indices that draw them.
   std::vector<glm::vec4> instanceTexels_;
   DataTexture instances_;
-  std::vector<glm::uvec2> corners_;
+  std::vector<uint32_t> corners_;
+  int indexShift_ = 1;
   GLuint cornerVao_ = 0;
   GLuint cornerBuffer_ = 0;
   size_t cornerCapacity_ = 0;

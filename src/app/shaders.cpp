@@ -3,13 +3,19 @@
 namespace brick::app::shaders {
 
 const char kFetchVertex[] = R"(
-// Which instance and which mesh vertex this corner is; the rest is read from data textures.
-layout(location = 0) in uvec2 aCorner;
+// Each index of the draw names an instance (its high bits) and a vertex of the instance's mesh
+// (the low uIndexShift bits); the rest is read from data textures.
 uniform sampler2D uInstances;  // 8 texels an instance: world (4 columns), colour, material (3)
 uniform sampler2D uVertices;   // 3 texels a vertex: position, normal, colour
+uniform int uIndexShift;
 vec4 Fetch(sampler2D data, int i) { return texelFetch(data, ivec2(i & 1023, i >> 10), 0); }
-vec4 InstanceTexel(int k) { return Fetch(uInstances, int(aCorner.x) * 8 + k); }
-vec4 VertexTexel(int k) { return Fetch(uVertices, int(aCorner.y) * 3 + k); }
+int CornerInstance() { return int(uint(gl_VertexID) >> uint(uIndexShift)); }
+vec4 InstanceTexel(int k) { return Fetch(uInstances, CornerInstance() * 8 + k); }
+int CornerVertex() {
+  int first = int(InstanceTexel(7).w);  // the mesh's first vertex
+  return first + int(uint(gl_VertexID) & ((1u << uint(uIndexShift)) - 1u));
+}
+vec4 VertexTexel(int k) { return Fetch(uVertices, CornerVertex() * 3 + k); }
 mat4 InstanceWorld() {
   return mat4(InstanceTexel(0), InstanceTexel(1), InstanceTexel(2), InstanceTexel(3));
 }
