@@ -178,6 +178,7 @@ const WidgetRenderer::Sprite* WidgetRenderer::FindSprite(std::string_view path) 
 
 bool WidgetRenderer::CollectQuads(engine::Scene& scene) {
   vertices_.clear();
+  textQuads_.clear();
   uint64_t generation = text_.atlasGeneration();
   for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>()) {
     if (!canvas->isActiveAndEnabled()) continue;
@@ -198,11 +199,21 @@ bool WidgetRenderer::CollectQuads(engine::Scene& scene) {
   return text_.atlasGeneration() == generation;
 }
 
+void WidgetRenderer::HideStaleText() {
+  if (!warnedTextFull_)
+    engine::log::Warning("text: a frame's text does not fit in the text atlas; some not drawn");
+  warnedTextFull_ = true;
+  for (const auto& [first, generation] : textQuads_) {
+    if (generation == text_.atlasGeneration()) continue;
+    for (size_t v = first; v < first + 6; ++v) vertices_[v].color.w = 0.0f;
+  }
+}
+
 DrawStats WidgetRenderer::Draw(engine::Scene& scene, glm::ivec2 screen) {
   DrawStats stats;
   if (!program_.Use()) return stats;
   // A text atlas that starts over mid-list has room for one frame's text afterwards.
-  if (!CollectQuads(scene)) CollectQuads(scene);
+  if (!CollectQuads(scene) && !CollectQuads(scene)) HideStaleText();
   if (vertices_.empty()) return stats;
   if (picturesChanged_) {
     mipmaps_.Build(pictures_.texture(), pictures_.size().x, pictures_.size().y);
@@ -308,6 +319,7 @@ void WidgetRenderer::AddText(const engine::WidgetDrawItem& item) {
   style.outline = outline;
   const TextImage* image = text_.Get(item.text, style);
   if (!image || !image->inAtlas) return;
+  uint64_t generation = text_.atlasGeneration();
 
   float w = static_cast<float>(image->width);
   float h = static_cast<float>(image->height);
@@ -332,6 +344,7 @@ void WidgetRenderer::AddText(const engine::WidgetDrawItem& item) {
     look.mode = 2;
     look.color = color;
     look.uv = atlas.Coordinates(region, {0.0f, 1.0f}, {1.0f, 0.0f});
+    textQuads_.emplace_back(vertices_.size(), generation);
     AddQuad(at, at, look);
   };
   float alpha = item.color.w;

@@ -24,6 +24,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -78,6 +79,9 @@ class WidgetRenderer {
   // Lists the quads of every canvas; false when the text atlas started over meanwhile (the
   // quads listed before then read stale regions).
   bool CollectQuads(engine::Scene& scene);
+  // Text quads whose atlas regions went stale with a later start-over draw nothing: a frame
+  // whose text outgrows the whole atlas loses some text rather than showing wrong glyphs.
+  void HideStaleText();
   // The sprite of a resource path ("UI/coin" -> <assets>/UI/coin.png); null when there is no
   // such picture (logged once), and the image is drawn as a plain shape instead.
   const Sprite* FindSprite(std::string_view path);
@@ -97,6 +101,9 @@ class WidgetRenderer {
   GLuint buffer_ = 0;
   size_t bufferCapacity_ = 0;
   std::vector<Vertex> vertices_;
+  // The first vertex of each text quad, and the atlas generation its region belongs to.
+  std::vector<std::pair<size_t, uint64_t>> textQuads_;
+  bool warnedTextFull_ = false;
   glm::vec4 clip_{0.0f};  // the viewport of the item being listed
   TextureAtlas pictures_;
   bool picturesChanged_ = false;
