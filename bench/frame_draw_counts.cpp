@@ -9,7 +9,10 @@ FrameDrawCounts CountFrameDraws(const engine::DrawList& list, const app::Instanc
   constexpr size_t kSky = 1;
   constexpr size_t kTrianglesPerLabel = 2;
   FrameDrawCounts counts;
-  counts.drawCalls = batches.draws.size() + batches.shadowDraws.size() + kSky + list.labels.size();
+  size_t opaque = batches.firstTransparent > 0 ? 1 : 0;
+  size_t transparent = batches.draws.size() > batches.firstTransparent ? 1 : 0;
+  size_t shadows = batches.shadowDraws.empty() ? 0 : 1;
+  counts.drawCalls = opaque + transparent + shadows + kSky + list.labels.size();
   counts.drawCallsOnePerRenderer =
       list.items.size() + batches.casters.size() + kSky + list.labels.size();
   counts.triangles = batches.triangleCount() + batches.shadowTriangleCount() + kSky +

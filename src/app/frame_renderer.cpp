@@ -6,19 +6,22 @@
 
 namespace brick::app {
 
-FrameRenderer::FrameRenderer() : text_(mipmaps_), scene_(text_), widgets_(text_, mipmaps_) {}
+FrameRenderer::FrameRenderer()
+    : text_(mipmaps_), scene_(text_), widgets_(text_, mipmaps_), multisample_(ChooseSamples()) {}
 
 DrawStats FrameRenderer::Render(engine::Scene& scene, glm::ivec2 size,
                                 const FrameOptions& options) {
   engine::CollectDrawList(scene, list_);
   if (options.camera) list_.camera = *options.camera;
   BuildInstanceBatches(list_, batches_);
+  multisample_.Begin(size);
   DrawStats stats = scene_.Draw(list_, batches_, list_.camera, size, options.shadowFocus);
   if (options.drawWidgets) {
     DrawStats ui = widgets_.Draw(scene, size);
     stats.drawCalls += ui.drawCalls;
     stats.triangles += ui.triangles;
   }
+  multisample_.End();
   text_.EndFrame();
   return stats;
 }

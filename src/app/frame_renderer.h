@@ -7,6 +7,7 @@
 
 #include "app/frame/instance_batches.h"
 #include "app/mipmap_builder.h"
+#include "app/multisample_target.h"
 #include "app/scene_renderer.h"
 #include "app/text_rasterizer.h"
 #include "app/widget_renderer.h"
@@ -35,7 +36,8 @@ class FrameRenderer {
   FrameRenderer();
   bool ok() const { return scene_.ok(); }
 
-  // Draws `scene` into the bound framebuffer of `size` pixels. Reads the scene only.
+  // Draws `scene` into the bound framebuffer of `size` pixels (through a multisampled one of
+  // its own when the driver is worth it; see multisample_target.h). Reads the scene only.
   DrawStats Render(engine::Scene& scene, glm::ivec2 size, const FrameOptions& options = {});
 
   // The draw list of the last frame (valid until the scene steps again).
@@ -48,6 +50,7 @@ class FrameRenderer {
   WidgetRenderer widgets_;
   engine::DrawList list_;
   InstanceBatches batches_;
+  MultisampleTarget multisample_;
 };
 
 }  // namespace brick::app

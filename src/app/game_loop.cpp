@@ -22,7 +22,9 @@
 #include "ui/ui_mgr.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -179,6 +181,9 @@ int RunScreenshot(const Options& options) {
   long frames = std::max(options.FramesOr(1), 1L);
   std::vector<uint8_t> pixels;
   std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
+  DrawStats last, most;
+  FrameClock clock;
+  double drawSeconds = 0.0, worstSeconds = 0.0;
   for (long frame = 0; frame < frames; ++frame) {
     window->PumpEvents(scene.input());
     if (bot) bot->Act(*session, dt);
@@ -188,14 +193,26 @@ int RunScreenshot(const Options& options) {
     if (frame == 0 && !options.openScreen.empty() && !OpenScreen(scene, options.openScreen))
       return 1;
     if (frame == 1) TurnStorePage(options.openScreen);
-    renderer.Render(scene, size);
+    clock.Tick();
+    last = renderer.Render(scene, size);
+    if (last.drawCalls > most.drawCalls) most = last;
     if (frame + 1 == frames) pixels = ReadPixels(size);
     window->Present();
+    // Timed to the frame's end on screen: the driver may still be drawing when Present returns.
+    glFinish();
+    double seconds = clock.Tick();
+    if (frame > 0) drawSeconds += seconds;
+    if (frame > 0) worstSeconds = std::max(worstSeconds, seconds);
     if (frame == 0) ReportFirstFrameEnd(options);
   }
   if (!WritePng(options.screenshot, size, pixels)) return 1;
   std::printf("brickrun: saved frame %ld (%dx%d) to %s\n", frames, size.x, size.y,
               options.screenshot.c_str());
+  std::printf("brickrun: draw calls %zu in the last frame, %zu in the busiest\n", last.drawCalls,
+              most.drawCalls);
+  if (frames > 1)
+    std::printf("brickrun: drawing a frame took %.3f ms on average, %.3f ms at worst\n",
+                drawSeconds * 1000.0 / static_cast<double>(frames - 1), worstSeconds * 1000.0);
   return 0;
 }
 

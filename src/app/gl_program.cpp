@@ -10,9 +10,11 @@
 namespace brick::app {
 namespace {
 
-// GLES needs default precisions; desktop GL ignores them.
+// GLES needs default precisions (the scene reads exact floats from its data textures, hence
+// highp samplers); desktop GL ignores them.
 constexpr std::string_view kPrecision =
-    "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+    "precision highp sampler2D;\n";
 
 GLuint Compile(std::string_view name, GLenum stage, std::string_view body) {
   std::string source = std::string(GlslVersionLine()) + "\n";

@@ -2,96 +2,55 @@
 
 #include "app/mesh_cache.h"
 
-#include "app/frame/instance_batches.h"
 #include "platform/render/mesh.h"
 
-#include <cstddef>
-
 namespace brick::app {
-namespace {
 
-const void* Offset(size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
-}
-
-}  // namespace
-
-MeshCache::~MeshCache() {
-  for (auto& [mesh, entry] : entries_) Free(entry);
-}
-
-MeshCache::Entry MeshCache::Upload(const engine::Mesh& mesh) {
-  Entry e;
-  e.indexCount = static_cast<GLsizei>(mesh.indices.size());
-  e.vertexData = mesh.vertices.data();
-  e.vertexCount = mesh.vertices.size();
-  glGenVertexArrays(1, &e.vao);
-  glGenBuffers(1, &e.vertexBuffer);
-  glGenBuffers(1, &e.indexBuffer);
-  glBindVertexArray(e.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, e.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(engine::MeshVertex)),
-               mesh.vertices.data(), GL_STATIC_DRAW);
-  constexpr GLsizei stride = sizeof(engine::MeshVertex);
-  glEnableVertexAttribArray(kPositionAttribute);
-  glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
-                        Offset(offsetof(engine::MeshVertex, position)));
-  glEnableVertexAttribArray(kNormalAttribute);
-  glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, stride,
-                        Offset(offsetof(engine::MeshVertex, normal)));
-  glEnableVertexAttribArray(kColorAttribute);
-  glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                        Offset(offsetof(engine::MeshVertex, color)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-               GL_STATIC_DRAW);
-  for (GLuint i = 0; i < 4; ++i) {
-    glEnableVertexAttribArray(kWorldAttribute + i);
-    glVertexAttribDivisor(kWorldAttribute + i, 1);
+void MeshCache::BeginFrame() {
+  size_t vertices = texels_.size() / kTexelsPerVertex;
+  if (vertices > 2 * liveVertices_ + 4096) {
+    entries_.clear();
+    texels_.clear();
+    liveVertices_ = 0;
   }
-  glEnableVertexAttribArray(kInstanceColorAttribute);
-  glVertexAttribDivisor(kInstanceColorAttribute, 1);
-  return e;
 }
 
-void MeshCache::Free(Entry& entry) {
-  glDeleteVertexArrays(1, &entry.vao);
-  glDeleteBuffers(1, &entry.vertexBuffer);
-  glDeleteBuffers(1, &entry.indexBuffer);
-  entry = Entry{};
-}
-
-GLsizei MeshCache::Bind(const engine::Mesh& mesh, GLuint instanceBuffer, uint32_t firstInstance) {
+uint32_t MeshCache::Place(const engine::Mesh& mesh) {
   auto it = entries_.find(&mesh);
   if (it != entries_.end() && (it->second.vertexData != mesh.vertices.data() ||
                                it->second.vertexCount != mesh.vertices.size())) {
-    Free(it->second);
+    liveVertices_ -= it->second.vertexCount;
     entries_.erase(it);
     it = entries_.end();
   }
-  if (it == entries_.end()) it = entries_.emplace(&mesh, Upload(mesh)).first;
-  Entry& e = it->second;
-  e.lastUsed = frame_;
-  glBindVertexArray(e.vao);
-  // Instance attributes are re-pointed per draw: base instances are not in GL 3.3 or GLES 3.0.
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  constexpr GLsizei stride = sizeof(InstanceData);
-  size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
-  for (GLuint i = 0; i < 4; ++i) {
-    glVertexAttribPointer(kWorldAttribute + i, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(InstanceData, world) + i * sizeof(glm::vec4)));
+  if (it == entries_.end()) {
+    Entry e;
+    e.firstVertex = static_cast<uint32_t>(texels_.size() / kTexelsPerVertex);
+    e.vertexData = mesh.vertices.data();
+    e.vertexCount = mesh.vertices.size();
+    for (const engine::MeshVertex& v : mesh.vertices) {
+      texels_.emplace_back(v.position, 1.0f);
+      texels_.emplace_back(v.normal, 0.0f);
+      texels_.push_back(v.color);
+    }
+    liveVertices_ += e.vertexCount;
+    changed_ = true;
+    it = entries_.emplace(&mesh, e).first;
   }
-  glVertexAttribPointer(kInstanceColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                        Offset(base + offsetof(InstanceData, color)));
-  return e.indexCount;
+  it->second.lastUsed = frame_;
+  return it->second.firstVertex;
+}
+
+void MeshCache::Upload() {
+  if (!changed_) return;
+  vertices_.Upload(texels_.data(), texels_.size());
+  changed_ = false;
 }
 
 void MeshCache::EndFrame(uint64_t maxIdleFrames) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > maxIdleFrames) {
-      Free(it->second);
+      liveVertices_ -= it->second.vertexCount;
       it = entries_.erase(it);
     } else {
       ++it;

@@ -1,17 +1,22 @@
-// Meshes on the GPU: each Mesh is uploaded once into a vertex and an index buffer, keyed by the
-// Mesh's address, and bound with the shared instance buffer for instanced drawing.
+// Meshes on the GPU: the vertices of every Mesh a frame draws in one shared data texture (three
+// texels a vertex: position, normal, colour), so that one draw can show many meshes. Keyed by
+// the Mesh's address.
 //
 // Meshes are immutable, so an entry never needs updating; an entry not drawn for a few seconds
-// is freed (its Mesh may be gone), and an entry whose address came back with other contents is
-// built again, so a freed-and-reused address never shows the old geometry.
+// is forgotten (its Mesh may be gone), and an entry whose address came back with other contents
+// is placed again, so a freed-and-reused address never shows the old geometry. Once forgotten
+// vertices outnumber the live ones, the next frame starts the shared texture afresh.
 #pragma once
 
 #if BRICK_HAVE_APP
 
-#include <epoxy/gl.h>
+#include "app/data_texture.h"
+
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 class Mesh;
@@ -19,46 +24,36 @@ class Mesh;
 
 namespace brick::app {
 
-// Vertex attribute locations shared by the scene shaders.
-enum AttributeLocation : GLuint {
-  kPositionAttribute = 0,
-  kNormalAttribute = 1,
-  kColorAttribute = 2,
-  kWorldAttribute = 3,  // a mat4: four vec4 columns at 3, 4, 5, 6
-  kInstanceColorAttribute = 7,
-};
-
 class MeshCache {
  public:
-  MeshCache() = default;
-  ~MeshCache();
-  MeshCache(const MeshCache&) = delete;
-  MeshCache& operator=(const MeshCache&) = delete;
+  static constexpr int kTexelsPerVertex = 3;
 
-  // Binds the vertex array of `mesh` (uploading it on first use), with its per-instance
-  // attributes reading InstanceData from `instanceBuffer` starting at instance `firstInstance`.
-  // Returns the number of indices to draw.
-  GLsizei Bind(const engine::Mesh& mesh, GLuint instanceBuffer, uint32_t firstInstance);
+  // Call before the frame's first Place: starts afresh when most of the texture is stale.
+  void BeginFrame();
+  // The index of the first vertex of `mesh` in the shared texture, adding it on first use.
+  uint32_t Place(const engine::Mesh& mesh);
+  // Sends what was added since the last call to the GPU.
+  void Upload();
+  GLuint texture() const { return vertices_.texture(); }
 
-  // Frees entries not bound during the last `maxIdleFrames` calls of EndFrame.
+  // Forgets entries not placed during the last `maxIdleFrames` calls of EndFrame.
   void EndFrame(uint64_t maxIdleFrames = 600);
   size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {
-    GLuint vao = 0;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
-    GLsizei indexCount = 0;
-    // What the address held when uploaded, to tell a reused address.
+    uint32_t firstVertex = 0;
+    // What the address held when placed, to tell a reused address.
     const void* vertexData = nullptr;
     size_t vertexCount = 0;
     uint64_t lastUsed = 0;
   };
-  Entry Upload(const engine::Mesh& mesh);
-  static void Free(Entry& entry);
 
   std::unordered_map<const engine::Mesh*, Entry> entries_;
+  std::vector<glm::vec4> texels_;
+  size_t liveVertices_ = 0;
+  bool changed_ = false;
+  DataTexture vertices_;
   uint64_t frame_ = 0;
 };
 

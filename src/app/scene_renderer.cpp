@@ -5,6 +5,7 @@
 #include "app/frame/instance_batches.h"
 #include "app/shaders.h"
 #include "app/text_rasterizer.h"
+#include "platform/log/log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -16,11 +17,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace brick::app {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 constexpr float kShadowDistance = 45.0f;
 // How far beyond the covered sphere, towards the sun, casters still throw shadows into it.
 constexpr float kShadowReach = 60.0f;
@@ -106,13 +108,17 @@ bool IsOrthographic(const glm::mat4& projection) {
 
 SceneRenderer::SceneRenderer(TextRasterizer& text)
     : text_(text),
-      mesh_("mesh", shaders::kSceneVertex, shaders::kSceneFragment),
-      shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
+      mesh_("mesh", std::string(shaders::kFetchVertex) + shaders::kSceneVertex,
+            shaders::kSceneFragment),
+      shadow_("shadow", std::string(shaders::kFetchVertex) + shaders::kShadowVertex,
+              shaders::kShadowFragment),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       label_("label", shaders::kLabelVertex, shaders::kLabelFragment) {
-  glGenBuffers(1, &instanceBuffer_);
-  glGenBuffers(1, &casterBuffer_);
   glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &cornerVao_);
+  glGenBuffers(1, &cornerBuffer_);
+  glBindVertexArray(cornerVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cornerBuffer_);
 
   const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
   glGenVertexArrays(1, &quadVao_);
@@ -149,8 +155,8 @@ SceneRenderer::SceneRenderer(TextRasterizer& text)
 }
 
 SceneRenderer::~SceneRenderer() {
-  glDeleteBuffers(1, &instanceBuffer_);
-  glDeleteBuffers(1, &casterBuffer_);
+  glDeleteBuffers(1, &cornerBuffer_);
+  glDeleteVertexArrays(1, &cornerVao_);
   glDeleteBuffers(1, &quadBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &quadVao_);
@@ -162,12 +168,85 @@ bool SceneRenderer::ok() const {
   return mesh_.valid() && shadow_.valid() && sky_.valid() && label_.valid();
 }
 
-void SceneRenderer::Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+int SceneRenderer::IndexShift(const InstanceBatches& batches) {
+  size_t most = 1;
+  for (const auto* draws : {&batches.draws, &batches.shadowDraws})
+    for (const InstancedDraw& draw : *draws) most = std::max(most, draw.mesh->vertices.size());
+  int shift = 1;
+  while ((size_t{1} << shift) < most) ++shift;
+  return shift;
+}
+
+SceneRenderer::CornerRange SceneRenderer::AddCorners(const std::vector<InstancedDraw>& draws,
+                                                     size_t first, size_t last,
+                                                     uint32_t instanceOffset) {
+  CornerRange range{static_cast<GLint>(corners_.size()), 0};
+  const uint64_t limit = uint64_t{1} << (32 - indexShift_);
+  for (size_t d = first; d < last; ++d) {
+    const InstancedDraw& draw = draws[d];
+    auto firstVertex = static_cast<float>(meshes_.Place(*draw.mesh));
+    for (uint32_t i = 0; i < draw.instanceCount; ++i) {
+      uint32_t instance = instanceOffset + draw.firstInstance + i;
+      if (instance >= limit) {
+        engine::log::Warning("renderer: more instances than one draw can name; some not drawn");
+        break;
+      }
+      instanceTexels_[static_cast<size_t>(instance) * 8 + 7].w = firstVertex;
+      uint32_t high = instance << indexShift_;
+      for (uint32_t index : draw.mesh->indices) corners_.push_back(high | index);
+    }
+  }
+  range.count = static_cast<GLsizei>(corners_.size() - static_cast<size_t>(range.first));
+  return range;
+}
+
+void SceneRenderer::Prepare(const InstanceBatches& batches) {
+  static_assert(sizeof(InstanceData) == 8 * sizeof(glm::vec4), "8 texels an instance");
+  instanceTexels_.clear();
+  for (const auto* list : {&batches.instances, &batches.casters}) {
+    const auto* texels = reinterpret_cast<const glm::vec4*>(list->data());
+    instanceTexels_.insert(instanceTexels_.end(), texels, texels + list->size() * 8);
+  }
+  meshes_.BeginFrame();
+  corners_.clear();
+  indexShift_ = IndexShift(batches);
+  auto casterOffset = static_cast<uint32_t>(batches.instances.size());
+  opaque_ = AddCorners(batches.draws, 0, batches.firstTransparent, 0);
+  transparent_ = AddCorners(batches.draws, batches.firstTransparent, batches.draws.size(), 0);
+  casters_ = AddCorners(batches.shadowDraws, 0, batches.shadowDraws.size(), casterOffset);
+  meshes_.Upload();
+  instances_.Upload(instanceTexels_.data(), instanceTexels_.size());
+
+  size_t bytes = corners_.size() * sizeof(uint32_t);
+  glBindVertexArray(cornerVao_);
+  if (bytes > cornerCapacity_) cornerCapacity_ = std::max(bytes, cornerCapacity_ * 2);
   // Fresh storage every frame (orphaning), so the driver need not wait for last frame's draws.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cornerCapacity_), nullptr,
+               GL_STREAM_DRAW);
+  if (bytes)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), corners_.data());
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::BindData(GlProgram& program) {
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, instances_.texture());
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, meshes_.texture());
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(program.Uniform("uInstances"), 1);
+  glUniform1i(program.Uniform("uVertices"), 2);
+  glUniform1i(program.Uniform("uIndexShift"), indexShift_);
+  glBindVertexArray(cornerVao_);
+}
+
+void SceneRenderer::DrawCorners(const CornerRange& range, DrawStats& stats) {
+  if (range.count == 0) return;
+  glDrawElements(
+      GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+      reinterpret_cast<const void*>(static_cast<size_t>(range.first) * sizeof(uint32_t)));
+  ++stats.drawCalls;
+  stats.triangles += static_cast<size_t>(range.count) / 3;
 }
 
 SceneRenderer::Sun SceneRenderer::PickSun(const engine::DrawList& list) const {
@@ -189,14 +268,15 @@ DrawStats SceneRenderer::Draw(const engine::DrawList& list, const InstanceBatche
   const engine::RenderSettings* settings = list.settings;
 
   Sun sun = PickSun(list);
-  if (ok() && camera.valid && sun.shadows && !batches.shadowDraws.empty()) {
+  if (ok()) Prepare(batches);
+  if (ok() && camera.valid && sun.shadows && casters_.count > 0) {
     Sphere focus = shadowFocus                         ? *shadowFocus
                    : IsOrthographic(camera.projection) ? Sphere{camera.position, kShadowDistance}
                                                        : ViewSliceSphere(camera, kShadowDistance);
     sun.shadowViewProjection =
         ShadowViewProjection(focus, sun.direction, kShadowMapSize, kShadowReach);
     sun.shadowTexelSize = 2.0f * focus.radius / kShadowMapSize;
-    DrawShadowMap(batches, sun, stats);
+    DrawShadowMap(sun, stats);
   } else {
     sun.shadows = false;
   }
@@ -210,21 +290,19 @@ DrawStats SceneRenderer::Draw(const engine::DrawList& list, const InstanceBatche
   if (!ok() || !camera.valid) return stats;
 
   DrawSky(settings, camera, stats);
-  Upload(instanceBuffer_, instanceCapacity_, batches.instances.data(),
-         batches.instances.size() * sizeof(InstanceData));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  DrawMeshes(batches, 0, batches.firstTransparent, camera, settings, sun, stats);
+  DrawMeshes(opaque_, camera, settings, sun, stats);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawLabels(list, camera, stats);
   glEnable(GL_CULL_FACE);
-  DrawMeshes(batches, batches.firstTransparent, batches.draws.size(), camera, settings, sun, stats);
+  DrawMeshes(transparent_, camera, settings, sun, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -234,10 +312,7 @@ DrawStats SceneRenderer::Draw(const engine::DrawList& list, const InstanceBatche
   return stats;
 }
 
-void SceneRenderer::DrawShadowMap(const InstanceBatches& batches, const Sun& sun,
-                                  DrawStats& stats) {
-  Upload(casterBuffer_, casterCapacity_, batches.casters.data(),
-         batches.casters.size() * sizeof(InstanceData));
+void SceneRenderer::DrawShadowMap(const Sun& sun, DrawStats& stats) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glDepthMask(GL_TRUE);
@@ -249,13 +324,8 @@ void SceneRenderer::DrawShadowMap(const InstanceBatches& batches, const Sun& sun
   glPolygonOffset(2.0f, 4.0f);
   shadow_.Use();
   SetMat4(shadow_.Uniform("uShadowViewProjection"), sun.shadowViewProjection);
-  for (const InstancedDraw& draw : batches.shadowDraws) {
-    GLsizei indices = meshes_.Bind(*draw.mesh, casterBuffer_, draw.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(draw.instanceCount));
-    ++stats.drawCalls;
-    stats.triangles += draw.mesh->triangleCount() * draw.instanceCount;
-  }
+  BindData(shadow_);
+  DrawCorners(casters_, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -309,11 +379,10 @@ void SceneRenderer::SetFog(GlProgram& program, const engine::RenderSettings* set
               settings->fogEnd());
 }
 
-void SceneRenderer::DrawMeshes(const InstanceBatches& batches, size_t first, size_t last,
-                               const engine::CameraView& camera,
+void SceneRenderer::DrawMeshes(const CornerRange& range, const engine::CameraView& camera,
                                const engine::RenderSettings* settings, const Sun& sun,
                                DrawStats& stats) {
-  if (first >= last) return;
+  if (range.count == 0) return;
   mesh_.Use();
   SetMat4(mesh_.Uniform("uViewProjection"), camera.projection * camera.view);
   SetVec3(mesh_.Uniform("uCameraPosition"), camera.position);
@@ -339,21 +408,8 @@ void SceneRenderer::DrawMeshes(const InstanceBatches& batches, size_t first, siz
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glUniform1i(mesh_.Uniform("uShadowMap"), 0);
 
-  for (size_t i = first; i < last; ++i) {
-    const InstancedDraw& draw = batches.draws[i];
-    const engine::Material& m = *draw.material;
-    glUniform1i(mesh_.Uniform("uPattern"), static_cast<int>(m.pattern));
-    SetVec4(mesh_.Uniform("uPatternColor"), m.patternColor);
-    glUniform1f(mesh_.Uniform("uPatternScale"), m.patternScale);
-    SetVec3(mesh_.Uniform("uEmission"), m.emission);
-    glUniform1f(mesh_.Uniform("uGlossiness"), std::clamp(m.glossiness, 0.0f, 1.0f));
-    glUniform1i(mesh_.Uniform("uUnlit"), m.unlit ? 1 : 0);
-    GLsizei indices = meshes_.Bind(*draw.mesh, instanceBuffer_, draw.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(draw.instanceCount));
-    ++stats.drawCalls;
-    stats.triangles += draw.mesh->triangleCount() * draw.instanceCount;
-  }
+  BindData(mesh_);
+  DrawCorners(range, stats);
 }
 
 void SceneRenderer::DrawLabels(const engine::DrawList& list, const engine::CameraView& camera,

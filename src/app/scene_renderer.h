@@ -1,22 +1,31 @@
-// Draws the 3D scene of one frame with OpenGL: the sun's shadow map, the sky, lit meshes
-// (instanced, one call per mesh and material), 3D text labels and see-through meshes.
+// Draws the 3D scene of one frame with OpenGL: the sun's shadow map, the sky, lit meshes, 3D
+// text labels and see-through meshes. Each mesh pass is one call whatever the meshes: every
+// instance and every vertex sits in a data texture, and the frame's index stream names, for
+// each corner of each triangle, an instance and a vertex of its mesh; the vertex shaders read
+// the rest.
 //
 // Reads the frame as data (the scene's draw list and the instance batches built from it) and
-// keeps only GPU copies between frames: meshes in a cache keyed by the Mesh, instance buffers,
-// the shadow map, and text textures in the shared TextRasterizer. Needs a current GL 3.3 core
-// (or GLES 3.0) context for its whole life.
+// keeps only GPU copies between frames: meshes in a cache keyed by the Mesh, the instance and
+// corner streams, the shadow map, and text textures in the shared TextRasterizer. Needs a current
+// GL 3.3 core (or GLES 3.0) context for its whole life.
 #pragma once
 
 #if BRICK_HAVE_APP
 
+#include "app/data_texture.h"
 #include "app/frame/view_fit.h"
 #include "app/gl_program.h"
 #include "app/mesh_cache.h"
 
 #include <epoxy/gl.h>
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class DrawList;
@@ -62,15 +71,27 @@ class SceneRenderer {
     // World units one texel of the shadow map covers.
     float shadowTexelSize = 0.0f;
   };
+  // Indices [first, first + count) of the frame's index stream.
+  struct CornerRange {
+    GLint first = 0;
+    GLsizei count = 0;
+  };
   Sun PickSun(const engine::DrawList& list) const;
-  void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
-  void DrawShadowMap(const InstanceBatches& batches, const Sun& sun, DrawStats& stats);
+  // Fills the index stream (opaque, transparent, shadow casters) and uploads the frame's
+  // instances, indices and any new mesh.
+  void Prepare(const InstanceBatches& batches);
+  CornerRange AddCorners(const std::vector<InstancedDraw>& draws, size_t first, size_t last,
+                         uint32_t instanceOffset);
+  // The bits of an index that name a vertex: enough for the largest mesh of the frame.
+  static int IndexShift(const InstanceBatches& batches);
+  void BindData(GlProgram& program);
+  void DrawCorners(const CornerRange& range, DrawStats& stats);
+  void DrawShadowMap(const Sun& sun, DrawStats& stats);
   void DrawSky(const engine::RenderSettings* settings, const engine::CameraView& camera,
                DrawStats& stats);
   void SetFog(GlProgram& program, const engine::RenderSettings* settings);
-  void DrawMeshes(const InstanceBatches& batches, size_t first, size_t last,
-                  const engine::CameraView& camera, const engine::RenderSettings* settings,
-                  const Sun& sun, DrawStats& stats);
+  void DrawMeshes(const CornerRange& range, const engine::CameraView& camera,
+                  const engine::RenderSettings* settings, const Sun& sun, DrawStats& stats);
   void DrawLabels(const engine::DrawList& list, const engine::CameraView& camera, DrawStats& stats);
   void DrawLabel(const engine::LabelItem& label, DrawStats& stats);
 
@@ -80,10 +101,15 @@ class SceneRenderer {
   GlProgram sky_;
   GlProgram label_;
   MeshCache meshes_;
-  GLuint instanceBuffer_ = 0;
-  size_t instanceCapacity_ = 0;
-  GLuint casterBuffer_ = 0;
-  size_t casterCapacity_ = 0;
+  // The frame's instances then its shadow casters, and the indices that draw them.
+  std::vector<glm::vec4> instanceTexels_;
+  DataTexture instances_;
+  std::vector<uint32_t> corners_;
+  int indexShift_ = 1;
+  GLuint cornerVao_ = 0;
+  GLuint cornerBuffer_ = 0;
+  size_t cornerCapacity_ = 0;
+  CornerRange opaque_, transparent_, casters_;
   GLuint shadowFramebuffer_ = 0;
   GLuint shadowMap_ = 0;
   GLuint emptyVao_ = 0;

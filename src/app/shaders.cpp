@@ -2,16 +2,26 @@
 
 namespace brick::app::shaders {
 
-const char kSceneVertex[] = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 iWorld0;
-layout(location = 4) in vec4 iWorld1;
-layout(location = 5) in vec4 iWorld2;
-layout(location = 6) in vec4 iWorld3;
-layout(location = 7) in vec4 iColor;
+const char kFetchVertex[] = R"(
+// Each index of the draw names an instance (its high bits) and a vertex of the instance's mesh
+// (the low uIndexShift bits); the rest is read from data textures.
+uniform sampler2D uInstances;  // 8 texels an instance: world (4 columns), colour, material (3)
+uniform sampler2D uVertices;   // 3 texels a vertex: position, normal, colour
+uniform int uIndexShift;
+vec4 Fetch(sampler2D data, int i) { return texelFetch(data, ivec2(i & 1023, i >> 10), 0); }
+int CornerInstance() { return int(uint(gl_VertexID) >> uint(uIndexShift)); }
+vec4 InstanceTexel(int k) { return Fetch(uInstances, CornerInstance() * 8 + k); }
+int CornerVertex() {
+  int first = int(InstanceTexel(7).w);  // the mesh's first vertex
+  return first + int(uint(gl_VertexID) & ((1u << uint(uIndexShift)) - 1u));
+}
+vec4 VertexTexel(int k) { return Fetch(uVertices, CornerVertex() * 3 + k); }
+mat4 InstanceWorld() {
+  return mat4(InstanceTexel(0), InstanceTexel(1), InstanceTexel(2), InstanceTexel(3));
+}
+)";
 
+const char kSceneVertex[] = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
 uniform float uShadowNormalOffset;
@@ -23,9 +33,19 @@ out vec4 vInstanceColor;
 out vec3 vLocalPosition;
 out vec3 vLocalNormal;
 out vec4 vShadowPosition;
+flat out vec4 vPatternColor;
+flat out vec4 vSurface;
+flat out vec3 vEmission;
 
 void main() {
-  mat4 world = mat4(iWorld0, iWorld1, iWorld2, iWorld3);
+  vec3 aPosition = VertexTexel(0).xyz;
+  vec3 aNormal = VertexTexel(1).xyz;
+  vec4 aColor = VertexTexel(2);
+  vec4 iColor = InstanceTexel(4);
+  vPatternColor = InstanceTexel(5);
+  vSurface = InstanceTexel(6);  // pattern, pattern scale, glossiness, unlit
+  vEmission = InstanceTexel(7).rgb;
+  mat4 world = InstanceWorld();
   vec4 worldPosition = world * vec4(aPosition, 1.0);
   vec3 normal = normalize(transpose(inverse(mat3(world))) * aNormal);
   vWorldPosition = worldPosition.xyz;
@@ -48,6 +68,9 @@ in vec4 vInstanceColor;
 in vec3 vLocalPosition;
 in vec3 vLocalNormal;
 in vec4 vShadowPosition;
+flat in vec4 vPatternColor;
+flat in vec4 vSurface;  // pattern (MaterialPattern), pattern scale, glossiness, unlit
+flat in vec3 vEmission;
 
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;   // the way the light travels
@@ -58,12 +81,6 @@ uniform vec3 uAmbientGround;
 uniform int uFogMode;           // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParameters;    // density, start, end
-uniform int uPattern;           // MaterialPattern
-uniform vec4 uPatternColor;
-uniform float uPatternScale;
-uniform vec3 uEmission;
-uniform float uGlossiness;
-uniform int uUnlit;
 uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
@@ -76,34 +93,34 @@ float Band(float edge, float x) {
 }
 
 // 1 where the pattern colour shows, 0 where the base colour does.
-float PatternMask() {
+float PatternMask(int pattern) {
   vec3 n = abs(vLocalNormal);
   vec2 uv;
   if (n.z >= n.x && n.z >= n.y) uv = vLocalPosition.xy;
   else if (n.x >= n.y) uv = vLocalPosition.zy;
   else uv = vLocalPosition.xz;
-  uv *= uPatternScale;
+  uv *= vSurface.y;
   vec2 cell = fract(uv);
-  if (uPattern == 1) {  // stripes
+  if (pattern == 1) {  // stripes
     return Band(0.5, cell.x);
   }
-  if (uPattern == 2) {  // checker
+  if (pattern == 2) {  // checker
     float a = Band(0.5, cell.x);
     float b = Band(0.5, cell.y);
     return a + b - 2.0 * a * b;
   }
-  if (uPattern == 3) {  // dots
+  if (pattern == 3) {  // dots
     float d = length(cell - vec2(0.5));
     return 1.0 - Band(0.3, d);
   }
-  if (uPattern == 4) {  // bricks: courses of half a cell, every other one offset by half
+  if (pattern == 4) {  // bricks: courses of half a cell, every other one offset by half
     float row = floor(uv.y * 2.0);
     float x = fract(uv.x + 0.5 * mod(row, 2.0));
     float y = fract(uv.y * 2.0);
     float mortar = max(1.0 - Band(0.06, x), 1.0 - Band(0.12, y));
     return 1.0 - mortar;
   }
-  if (uPattern == 5) {  // grid
+  if (pattern == 5) {  // grid
     float line = max(1.0 - Band(0.06, cell.x), 1.0 - Band(0.06, cell.y));
     return line;
   }
@@ -141,9 +158,10 @@ vec3 ApplyFog(vec3 color) {
 }
 
 void main() {
-  vec4 surface = uPattern != 0 ? mix(vInstanceColor, uPatternColor, PatternMask()) : vInstanceColor;
+  int pattern = int(vSurface.x + 0.5);
+  vec4 surface = pattern != 0 ? mix(vInstanceColor, vPatternColor, PatternMask(pattern)) : vInstanceColor;
   vec4 base = vVertexColor * surface;
-  if (uUnlit != 0) {
+  if (vSurface.w > 0.5) {
     fragColor = base;
     return;
   }
@@ -162,27 +180,22 @@ void main() {
                            : mix(uAmbientEquator, uAmbientGround, -up);
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
   vec3 halfway = normalize(toLight + toEye);
-  float power = mix(8.0, 96.0, uGlossiness);
-  float specular = pow(max(dot(n, halfway), 0.0), power) * uGlossiness * 0.6 * visibility *
+  float glossiness = vSurface.z;
+  float power = mix(8.0, 96.0, glossiness);
+  float specular = pow(max(dot(n, halfway), 0.0), power) * glossiness * 0.6 * visibility *
                    step(0.0, facing);
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
 
   vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shade) +
-             uLightColor * specular + uAmbientSky * rim + uEmission;
+             uLightColor * specular + uAmbientSky * rim + vEmission;
   fragColor = vec4(ApplyFog(lit), base.a);
 }
 )";
 
 const char kShadowVertex[] = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iWorld0;
-layout(location = 4) in vec4 iWorld1;
-layout(location = 5) in vec4 iWorld2;
-layout(location = 6) in vec4 iWorld3;
 uniform mat4 uShadowViewProjection;
 void main() {
-  mat4 world = mat4(iWorld0, iWorld1, iWorld2, iWorld3);
-  gl_Position = uShadowViewProjection * (world * vec4(aPosition, 1.0));
+  gl_Position = uShadowViewProjection * (InstanceWorld() * vec4(VertexTexel(0).xyz, 1.0));
 }
 )";
 
@@ -287,32 +300,45 @@ void main() {
 }
 )";
 
+// Every quad of the canvases in one draw: what used to be uniforms is carried per vertex.
 const char kWidgetVertex[] = R"(
-layout(location = 0) in vec2 aCorner;  // 0..1 over the quad
-uniform vec4 uQuad;                    // x, y, width, height in screen pixels
+layout(location = 0) in vec2 aPixel;   // screen pixels
+layout(location = 1) in vec2 aUv;      // in the atlas the mode reads
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;   // the rounded shape's rect: x, y, width, height
+layout(location = 4) in vec4 aClip;    // pixels kept: x0, y0, x1, y1
+layout(location = 5) in vec4 aStyle;   // corner radius, mode, radial share (< 0: none), direction
+layout(location = 6) in vec2 aRadialStart;
 uniform vec2 uScreen;
-uniform vec4 uUvRect;                  // u0, v0, u1, v1
 out vec2 vPixel;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vClip;
+flat out vec4 vStyle;
+flat out vec2 vRadialStart;
 void main() {
-  vPixel = uQuad.xy + aCorner * uQuad.zw;
-  vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
-  gl_Position = vec4(vPixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  vPixel = aPixel;
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
+  vClip = aClip;
+  vStyle = aStyle;
+  vRadialStart = aRadialStart;
+  gl_Position = vec4(aPixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char kWidgetFragment[] = R"(
 in vec2 vPixel;
 in vec2 vUv;
-uniform int uMode;          // 0 rounded rect, 1 sprite (tinted), 2 text (alpha mask)
-uniform vec4 uColor;
-uniform vec4 uShape;        // the shape's rect: x, y, width, height
-uniform float uRadius;      // corner radius in pixels
-uniform int uRadial;        // 1: only the radial sweep shows
-uniform vec2 uRadialStart;  // unit vector where the sweep starts
-uniform float uRadialAmount;
-uniform float uRadialDirection;  // 1 clockwise, -1 counter-clockwise
-uniform sampler2D uTexture;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vClip;
+flat in vec4 vStyle;  // mode 0 rounded rect, 1 picture (tinted), 2 text (coverage)
+flat in vec2 vRadialStart;
+uniform sampler2D uPictures;
+uniform sampler2D uGlyphs;
 out vec4 fragColor;
 
 float RoundedBox(vec2 p, vec2 halfSize, float r) {
@@ -321,26 +347,33 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 }
 
 void main() {
-  vec2 centre = uShape.xy + uShape.zw * 0.5;
-  vec4 color = uColor;
-  if (uMode == 0) {
-    float r = min(uRadius, min(uShape.z, uShape.w) * 0.5);
-    float d = RoundedBox(vPixel - centre, uShape.zw * 0.5, r);
+  // Mipmapped pictures need the slopes of the coordinates before any branch or discard.
+  vec2 du = dFdx(vUv);
+  vec2 dv = dFdy(vUv);
+  // A scroll view's viewport, whole pixels as a scissor box keeps them.
+  if (gl_FragCoord.x < vClip.x || gl_FragCoord.x > vClip.z || gl_FragCoord.y < vClip.y ||
+      gl_FragCoord.y > vClip.w)
+    discard;
+  vec2 centre = vShape.xy + vShape.zw * 0.5;
+  vec4 color = vColor;
+  if (vStyle.y < 0.5) {
+    float r = min(vStyle.x, min(vShape.z, vShape.w) * 0.5);
+    float d = RoundedBox(vPixel - centre, vShape.zw * 0.5, r);
     color.a *= clamp(0.5 - d, 0.0, 1.0);
     // A soft light from above gives flat panels a little body.
-    float t = clamp((vPixel.y - uShape.y) / max(uShape.w, 1.0), 0.0, 1.0);
+    float t = clamp((vPixel.y - vShape.y) / max(vShape.w, 1.0), 0.0, 1.0);
     color.rgb *= mix(0.93, 1.04, t);
-  } else if (uMode == 1) {
-    color *= texture(uTexture, vUv);
+  } else if (vStyle.y < 1.5) {
+    color *= textureGrad(uPictures, vUv, du, dv);
   } else {
-    color.a *= texture(uTexture, vUv).a;
+    color.a *= textureGrad(uGlyphs, vUv, du, dv).r;
   }
-  if (uRadial == 1) {
+  if (vStyle.z >= 0.0) {
     vec2 v = vPixel - centre;
-    float angle = atan(uRadialStart.x * v.y - uRadialStart.y * v.x, dot(uRadialStart, v));
-    float sweep = -angle * uRadialDirection;  // clockwise turns have negative angles
+    float angle = atan(vRadialStart.x * v.y - vRadialStart.y * v.x, dot(vRadialStart, v));
+    float sweep = -angle * vStyle.w;  // clockwise turns have negative angles
     if (sweep < 0.0) sweep += 6.2831853;
-    if (sweep > uRadialAmount * 6.2831853) discard;
+    if (sweep > vStyle.z * 6.2831853) discard;
   }
   if (color.a <= 0.002) discard;
   fragColor = color;

@@ -1,12 +1,14 @@
 // GLSL sources of the front end's programs, written in the subset that OpenGL 3.3 core and
-// OpenGL ES 3.0 share (GlProgram adds the #version line). Attribute locations match
-// AttributeLocation in mesh_cache.h.
+// OpenGL ES 3.0 share (GlProgram adds the #version line). The meshes' vertices and instances
+// are read from data textures (see mesh_cache.h and scene_renderer.h).
 #pragma once
 
 namespace brick::app::shaders {
 
-// Lit meshes: per-instance world matrix and colour, material pattern, half-Lambert sun with a
-// soft shadow map, hemisphere ambient, gloss, rim light and fog.
+// Lit meshes: per-instance world matrix, colour and material (pattern, gloss, emission),
+// half-Lambert sun with a soft shadow map, hemisphere ambient, gloss, rim light and fog. Put before
+// the scene's and the shadow pass's vertex shaders: what a corner of a mesh reads.
+extern const char kFetchVertex[];
 extern const char kSceneVertex[];
 extern const char kSceneFragment[];
 // Depth only, for the sun's shadow map.

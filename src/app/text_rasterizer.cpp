@@ -11,11 +11,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 namespace brick::app {
 namespace {
 
 // The game ships its fonts with its content: a system folder may hold other versions or none.
+// The screen-text atlas starts small (most screens show a few dozen strings) and may grow once.
+constexpr glm::ivec2 kAtlasSize{1024, 1024};
+constexpr glm::ivec2 kLargestAtlasSize{2048, 2048};
+
 std::string FontFile(const TextStyle& style) {
   std::string name = style.font.empty() ? "DejaVuSans" : style.font;
   if (name.find('/') != std::string::npos) return name;
@@ -26,7 +32,8 @@ std::string FontFile(const TextStyle& style) {
   return (FontFolder() / (name + ".ttf")).string();
 }
 
-GLuint UploadAlpha(SDL_Surface* surface, MipmapBuilder* mipmaps) {
+// A mipmapped RGBA texture of white glyphs with their coverage in alpha, for text in the world.
+GLuint UploadMipmapped(SDL_Surface* surface, MipmapBuilder& mipmaps) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return 0;
   GLuint texture = 0;
@@ -48,12 +55,8 @@ GLuint UploadAlpha(SDL_Surface* surface, MipmapBuilder* mipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (mipmaps) {
-    mipmaps->Build(texture, rgba->w, rgba->h);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  }
+  mipmaps.Build(texture, rgba->w, rgba->h);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   SDL_FreeSurface(rgba);
   return texture;
 }
@@ -72,7 +75,8 @@ int WrappedAlign(TextAlign align) {
 
 }  // namespace
 
-TextRasterizer::TextRasterizer(MipmapBuilder& mipmaps) : mipmaps_(mipmaps) {
+TextRasterizer::TextRasterizer(MipmapBuilder& mipmaps)
+    : mipmaps_(mipmaps), atlas_(TextureAtlas::Format::Coverage, kAtlasSize, 1) {
   if (TTF_Init() != 0) {
     engine::log::Error("text: SDL_ttf failed to start: ", TTF_GetError());
     return;
@@ -112,22 +116,74 @@ bool TextRasterizer::Render(std::string_view text, const TextStyle& style, TextI
   TTF_SetFontOutline(font, 0);
   SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), white, wrap);
   if (!fill) return false;
+  SDL_Surface* rim = nullptr;
+  if (style.outline > 0) {
+    TTF_SetFontOutline(font, style.outline);
+    rim = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), white, wrap);
+    TTF_SetFontOutline(font, 0);
+  }
   out.lineSkip = TTF_FontLineSkip(font);
   out.width = fill->w;
   out.height = fill->h;
-  out.fill = UploadAlpha(fill, style.mipmaps ? &mipmaps_ : nullptr);
-  SDL_FreeSurface(fill);
-  if (style.outline > 0) {
-    TTF_SetFontOutline(font, style.outline);
-    if (SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), white, wrap)) {
-      out.outlineWidth = rim->w;
-      out.outlineHeight = rim->h;
-      out.outline = UploadAlpha(rim, style.mipmaps ? &mipmaps_ : nullptr);
-      SDL_FreeSurface(rim);
-    }
-    TTF_SetFontOutline(font, 0);
+  if (rim) {
+    out.outlineWidth = rim->w;
+    out.outlineHeight = rim->h;
   }
-  return out.fill != 0;
+  bool placed = true;
+  if (style.mipmaps) {
+    out.fill = UploadMipmapped(fill, mipmaps_);
+    if (rim) out.outline = UploadMipmapped(rim, mipmaps_);
+    placed = out.fill != 0;
+  } else {
+    placed = Place(fill, rim, out);
+  }
+  SDL_FreeSurface(fill);
+  if (rim) SDL_FreeSurface(rim);
+  return placed;
+}
+
+bool TextRasterizer::TryPlace(SDL_Surface* fill, SDL_Surface* outline, TextImage& out) {
+  auto add = [&](SDL_Surface* surface) -> std::optional<AtlasRegion> {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return std::nullopt;
+    auto region =
+        atlas_.Add({rgba->w, rgba->h}, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch);
+    SDL_FreeSurface(rgba);
+    return region;
+  };
+  std::optional<AtlasRegion> fillRegion = add(fill);
+  if (!fillRegion) return false;
+  out.fillRegion = *fillRegion;
+  if (outline) {
+    std::optional<AtlasRegion> outlineRegion = add(outline);
+    if (!outlineRegion) return false;
+    out.outlineRegion = *outlineRegion;
+  }
+  out.inAtlas = true;
+  return true;
+}
+
+bool TextRasterizer::Place(SDL_Surface* fill, SDL_Surface* outline, TextImage& out) {
+  if (TryPlace(fill, outline, out)) return true;
+  MakeRoom();
+  if (TryPlace(fill, outline, out)) return true;
+  out.inAtlas = false;
+  engine::log::Warning("text: a string of ", fill->w, "x", fill->h,
+                       " pixels is larger than the text atlas; not drawn");
+  return false;
+}
+
+void TextRasterizer::MakeRoom() {
+  ++atlasGeneration_;
+  if (atlas_.size() != kLargestAtlasSize) {
+    atlas_.Clear(kLargestAtlasSize);
+  } else {
+    atlas_.Clear();
+  }
+  // Whatever grew or started over, every region handed out so far is gone.
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    it = it->second.image.inAtlas ? entries_.erase(it) : std::next(it);
+  }
 }
 
 const TextImage* TextRasterizer::Get(std::string_view text, const TextStyle& style) {
@@ -144,7 +200,8 @@ const TextImage* TextRasterizer::Get(std::string_view text, const TextStyle& sty
     it = entries_.emplace(std::move(key), entry).first;
   }
   it->second.lastUsed = frame_;
-  return it->second.image.fill ? &it->second.image : nullptr;
+  const TextImage& image = it->second.image;
+  return image.fill || image.inAtlas ? &it->second.image : nullptr;
 }
 
 void TextRasterizer::Free(TextImage& image) {

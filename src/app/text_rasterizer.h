@@ -1,13 +1,18 @@
-// Text to textures: lines of UTF-8 rasterised with SDL2_ttf (DejaVu fonts), one texture per
+// Text to textures: lines of UTF-8 rasterised with SDL2_ttf (DejaVu fonts), one picture per
 // distinct string and style, cached across frames.
 //
-// A texture holds white glyphs with their coverage in alpha; the shaders colour them, so one
-// texture serves every colour and tint. Styles with an outline get a second texture of the
-// outlined glyphs, `outline` pixels larger on every side. Entries not used for a while are
-// freed, so a score that changes every frame does not pile up textures.
+// A picture holds the glyphs' coverage; the shaders colour it, so one picture serves every
+// colour and tint. Styles with an outline get a second picture of the outlined glyphs,
+// `outline` pixels larger on every side. Text in the world (styles with mipmaps) gets textures
+// of its own; the screens' text shares one coverage atlas, so a canvas draws in one call. When
+// the atlas is full it grows once, then starts over: every screen-text entry is dropped and
+// rendered again when next asked for, and `atlasGeneration()` changes. Entries not used for a
+// while are freed, so a score that changes every frame does not pile up pictures.
 #pragma once
 
 #if BRICK_HAVE_APP
+
+#include "app/texture_atlas.h"
 
 #include <epoxy/gl.h>
 
@@ -18,6 +23,7 @@
 #include <tuple>
 
 struct _TTF_Font;
+struct SDL_Surface;
 
 namespace brick::app {
 
@@ -42,15 +48,22 @@ struct TextStyle {
 };
 
 struct TextImage {
-  GLuint fill = 0;
   int width = 0;
   int height = 0;
   // 0 without an outline; else `outline` pixels larger than the fill on every side.
-  GLuint outline = 0;
   int outlineWidth = 0;
   int outlineHeight = 0;
   // Pixels from one line's top to the next's.
   int lineSkip = 0;
+  // Text in the world: RGBA textures of its own (white, coverage in alpha); 0 for screen text.
+  GLuint fill = 0;
+  GLuint outline = 0;
+  // Screen text: where the fill and the outline sit in the rasterizer's atlas.
+  bool inAtlas = false;
+  AtlasRegion fillRegion;
+  AtlasRegion outlineRegion;
+
+  bool hasOutline() const { return outlineWidth > 0; }
 };
 
 class TextRasterizer {
@@ -72,6 +85,11 @@ class TextRasterizer {
   // Frees entries unused during the last `maxIdleFrames` frames.
   void EndFrame(uint64_t maxIdleFrames = 120);
 
+  // The coverage atlas of screen text, and a count of its fresh starts: regions handed out
+  // before a start are stale.
+  const TextureAtlas& atlas() const { return atlas_; }
+  uint64_t atlasGeneration() const { return atlasGeneration_; }
+
  private:
   struct Entry {
     TextImage image;
@@ -82,6 +100,11 @@ class TextRasterizer {
 
   _TTF_Font* FontFor(const TextStyle& style);
   bool Render(std::string_view text, const TextStyle& style, TextImage& out);
+  // Puts the rendered fill (and outline) of screen text into the atlas, making room if needed.
+  bool Place(SDL_Surface* fill, SDL_Surface* outline, TextImage& out);
+  bool TryPlace(SDL_Surface* fill, SDL_Surface* outline, TextImage& out);
+  // Grows the atlas, or once it is at its largest, drops every screen-text entry.
+  void MakeRoom();
   static void Free(TextImage& image);
 
   MipmapBuilder& mipmaps_;
@@ -90,6 +113,8 @@ class TextRasterizer {
   std::map<std::string, _TTF_Font*> fonts_;  // by file
   std::map<Key, Entry> entries_;
   uint64_t frame_ = 0;
+  TextureAtlas atlas_;
+  uint64_t atlasGeneration_ = 0;
 };
 
 }  // namespace brick::app

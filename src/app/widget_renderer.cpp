@@ -14,10 +14,12 @@
 #include "platform/widgets/widget_draw_list.h"
 
 #include <stb_image.h>
+#include <glm/common.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstddef>
+#include <optional>
 
 namespace brick::app {
 namespace {
@@ -87,67 +89,139 @@ glm::vec2 RadialStart(engine::FillOrigin origin) {
   return {0.0f, -1.0f};
 }
 
-void SetRect(GLint location, const engine::Rect& r) {
-  glUniform4f(location, r.x, r.y, r.width, r.height);
-}
+// Sprites share an atlas that starts at a size for a screen's worth of store icons and may
+// grow twice. A border of 4 texels keeps the first two mipmap levels of neighbours apart.
+constexpr glm::ivec2 kPictureAtlasSize{1024, 1024};
+constexpr glm::ivec2 kLargestPictureAtlasSize{2048, 2048};
+constexpr int kPicturePadding = 4;
+constexpr int kPictureMipmapLevels = 2;
+// Nothing is cut outside a scroll view.
+constexpr glm::vec4 kNoClip{-1e9f, -1e9f, 1e9f, 1e9f};
 
 }  // namespace
 
 WidgetRenderer::WidgetRenderer(TextRasterizer& text, MipmapBuilder& mipmaps)
     : text_(text),
       mipmaps_(mipmaps),
-      program_("widget", shaders::kWidgetVertex, shaders::kWidgetFragment) {
-  const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+      program_("widget", shaders::kWidgetVertex, shaders::kWidgetFragment),
+      pictures_(TextureAtlas::Format::Rgba, kPictureAtlasSize, kPicturePadding) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  auto attribute = [](GLuint location, GLint size, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 2, offsetof(Vertex, pixel));
+  attribute(1, 2, offsetof(Vertex, uv));
+  attribute(2, 4, offsetof(Vertex, color));
+  attribute(3, 4, offsetof(Vertex, shape));
+  attribute(4, 4, offsetof(Vertex, clip));
+  attribute(5, 4, offsetof(Vertex, style));
+  attribute(6, 2, offsetof(Vertex, radialStart));
   glBindVertexArray(0);
 }
 
 WidgetRenderer::~WidgetRenderer() {
-  for (auto& [path, sprite] : sprites_)
-    if (sprite.texture) glDeleteTextures(1, &sprite.texture);
   glDeleteBuffers(1, &buffer_);
   glDeleteVertexArrays(1, &vao_);
+}
+
+bool WidgetRenderer::LoadSprite(const std::string& path, Sprite& sprite) {
+  std::string file = engine::Resources::root() + "/" + path + ".png";
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = engine::Resources::IsValidPath(path)
+                        ? stbi_load(file.c_str(), &width, &height, &channels, 4)
+                        : nullptr;
+  if (!pixels) return false;
+  std::optional<AtlasRegion> region = pictures_.Add({width, height}, pixels, width * 4);
+  stbi_image_free(pixels);
+  if (!region && pictures_.size() != kLargestPictureAtlasSize) {
+    GrowPictures();
+    return LoadSprite(path, sprite);
+  }
+  if (!region) {
+    engine::log::Warning("sprite \"", path, "\": no room left in the sprite atlas");
+    return false;
+  }
+  sprite.region = *region;
+  picturesChanged_ = true;
+  return true;
+}
+
+void WidgetRenderer::GrowPictures() {
+  glm::ivec2 size = pictures_.size();
+  if (size.x <= size.y) {
+    size.x *= 2;
+  } else {
+    size.y *= 2;
+  }
+  pictures_.Clear(glm::min(size, kLargestPictureAtlasSize));
+  for (auto& [path, sprite] : sprites_)
+    if (sprite.found) sprite.found = LoadSprite(path, sprite);
 }
 
 const WidgetRenderer::Sprite* WidgetRenderer::FindSprite(std::string_view path) {
   auto it = sprites_.find(path);
   if (it == sprites_.end()) {
-    Sprite sprite;
-    std::string file = engine::Resources::root() + "/" + std::string(path) + ".png";
-    int channels = 0;
-    stbi_uc* pixels = engine::Resources::IsValidPath(path)
-                          ? stbi_load(file.c_str(), &sprite.width, &sprite.height, &channels, 4)
-                          : nullptr;
-    if (pixels) {
-      glGenTextures(1, &sprite.texture);
-      glBindTexture(GL_TEXTURE_2D, sprite.texture);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, pixels);
-      mipmaps_.Build(sprite.texture, sprite.width, sprite.height);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      stbi_image_free(pixels);
-    } else {
+    it = sprites_.emplace(std::string(path), Sprite{}).first;
+    // Loaded in place: a grow while loading places the sprites already known again.
+    it->second.found = LoadSprite(it->first, it->second);
+    if (!it->second.found)
       engine::log::Warning("sprite \"", path, "\": no picture at ", std::string(path),
                            ".png; drawn as a plain shape");
-    }
-    it = sprites_.emplace(std::string(path), sprite).first;
   }
-  return it->second.texture ? &it->second : nullptr;
+  return it->second.found ? &it->second : nullptr;
+}
+
+bool WidgetRenderer::CollectQuads(engine::Scene& scene) {
+  vertices_.clear();
+  textQuads_.clear();
+  uint64_t generation = text_.atlasGeneration();
+  for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>()) {
+    if (!canvas->isActiveAndEnabled()) continue;
+    for (const engine::WidgetDrawItem& item : engine::CollectWidgetDrawList(*canvas)) {
+      // As a scissor box of whole pixels would cut it.
+      float x0 = std::floor(item.clip.x);
+      float y0 = std::floor(item.clip.y);
+      clip_ = item.clipped ? glm::vec4(x0, y0, x0 + std::ceil(item.clip.width),
+                                       y0 + std::ceil(item.clip.height))
+                           : kNoClip;
+      if (item.kind == engine::WidgetKind::Image) {
+        AddImage(item);
+      } else {
+        AddText(item);
+      }
+    }
+  }
+  return text_.atlasGeneration() == generation;
+}
+
+void WidgetRenderer::HideStaleText() {
+  if (!warnedTextFull_)
+    engine::log::Warning("text: a frame's text does not fit in the text atlas; some not drawn");
+  warnedTextFull_ = true;
+  for (const auto& [first, generation] : textQuads_) {
+    if (generation == text_.atlasGeneration()) continue;
+    for (size_t v = first; v < first + 6; ++v) vertices_[v].color.w = 0.0f;
+  }
 }
 
 DrawStats WidgetRenderer::Draw(engine::Scene& scene, glm::ivec2 screen) {
   DrawStats stats;
   if (!program_.Use()) return stats;
+  // A text atlas that starts over mid-list has room for one frame's text afterwards.
+  if (!CollectQuads(scene) && !CollectQuads(scene)) HideStaleText();
+  if (vertices_.empty()) return stats;
+  if (picturesChanged_) {
+    mipmaps_.Build(pictures_.texture(), pictures_.size().x, pictures_.size().y);
+    glBindTexture(GL_TEXTURE_2D, pictures_.texture());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kPictureMipmapLevels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    picturesChanged_ = false;
+  }
   glViewport(0, 0, screen.x, screen.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -155,42 +229,49 @@ DrawStats WidgetRenderer::Draw(engine::Scene& scene, glm::ivec2 screen) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUniform2f(program_.Uniform("uScreen"), static_cast<float>(screen.x),
               static_cast<float>(screen.y));
-  glUniform1i(program_.Uniform("uTexture"), 0);
+  glUniform1i(program_.Uniform("uPictures"), 0);
+  glUniform1i(program_.Uniform("uGlyphs"), 1);
   glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, pictures_.texture());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, text_.atlas().texture());
+  glActiveTexture(GL_TEXTURE0);
+
+  size_t bytes = vertices_.size() * sizeof(Vertex);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  if (bytes > bufferCapacity_) bufferCapacity_ = std::max(bytes, bufferCapacity_ * 2);
+  // Fresh storage every frame (orphaning), so the driver need not wait for last frame's draw.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   glBindVertexArray(vao_);
-  for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>()) {
-    if (!canvas->isActiveAndEnabled()) continue;
-    for (const engine::WidgetDrawItem& item : engine::CollectWidgetDrawList(*canvas)) {
-      if (item.clipped) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(std::floor(item.clip.x)),
-                  static_cast<GLint>(std::floor(item.clip.y)),
-                  static_cast<GLsizei>(std::ceil(item.clip.width)),
-                  static_cast<GLsizei>(std::ceil(item.clip.height)));
-      }
-      if (item.kind == engine::WidgetKind::Image) {
-        DrawImage(item, stats);
-      } else {
-        DrawText(item, stats);
-      }
-      if (item.clipped) glDisable(GL_SCISSOR_TEST);
-    }
-  }
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++stats.drawCalls;
+  stats.triangles += vertices_.size() / 3;
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   return stats;
 }
 
-void WidgetRenderer::DrawQuad(const engine::Rect& quad, const engine::Rect& shape,
-                              DrawStats& stats) {
-  SetRect(program_.Uniform("uQuad"), quad);
-  SetRect(program_.Uniform("uShape"), shape);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
-  ++stats.drawCalls;
-  stats.triangles += 2;
+void WidgetRenderer::AddQuad(const engine::Rect& quad, const engine::Rect& shape,
+                             const QuadLook& look) {
+  constexpr glm::vec2 kCorners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+  glm::vec4 style(look.radius, static_cast<float>(look.mode), look.radialShare,
+                  look.radialDirection);
+  glm::vec4 shapeRect(shape.x, shape.y, shape.width, shape.height);
+  for (glm::vec2 c : kCorners) {
+    Vertex v;
+    v.pixel = glm::vec2(quad.x, quad.y) + c * glm::vec2(quad.width, quad.height);
+    v.uv = glm::mix(glm::vec2(look.uv.x, look.uv.y), glm::vec2(look.uv.z, look.uv.w), c);
+    v.color = look.color;
+    v.shape = shapeRect;
+    v.clip = clip_;
+    v.style = style;
+    v.radialStart = look.radialStart;
+    vertices_.push_back(v);
+  }
 }
 
-void WidgetRenderer::DrawImage(const engine::WidgetDrawItem& item, DrawStats& stats) {
+void WidgetRenderer::AddImage(const engine::WidgetDrawItem& item) {
   const auto& image = static_cast<const engine::Image&>(*item.widget);
   const Sprite* sprite = image.sprite.empty() ? nullptr : FindSprite(image.sprite);
   bool filled = image.type == engine::ImageType::Filled;
@@ -198,15 +279,14 @@ void WidgetRenderer::DrawImage(const engine::WidgetDrawItem& item, DrawStats& st
   if (filled && item.fillAmount <= 0.0f) return;
   engine::Rect shown = image.FilledRect(item.rect);
 
-  glUniform1i(program_.Uniform("uMode"), sprite ? 1 : 0);
-  glUniform4f(program_.Uniform("uColor"), item.color.x, item.color.y, item.color.z, item.color.w);
-  glUniform1f(program_.Uniform("uRadius"), image.cornerRadius * item.pixelScale);
-  glUniform1i(program_.Uniform("uRadial"), radial ? 1 : 0);
+  QuadLook look;
+  look.mode = sprite ? 1 : 0;
+  look.color = item.color;
+  look.radius = image.cornerRadius * item.pixelScale;
   if (radial) {
-    glm::vec2 start = RadialStart(image.fillOrigin);
-    glUniform2f(program_.Uniform("uRadialStart"), start.x, start.y);
-    glUniform1f(program_.Uniform("uRadialAmount"), item.fillAmount);
-    glUniform1f(program_.Uniform("uRadialDirection"), image.fillClockwise ? 1.0f : -1.0f);
+    look.radialStart = RadialStart(image.fillOrigin);
+    look.radialShare = item.fillAmount;
+    look.radialDirection = image.fillClockwise ? 1.0f : -1.0f;
   }
   if (sprite) {
     // The shown part of the picture: rows run top-down in the file, v up on screen.
@@ -214,16 +294,15 @@ void WidgetRenderer::DrawImage(const engine::WidgetDrawItem& item, DrawStats& st
     float u1 = (shown.x + shown.width - item.rect.x) / std::max(item.rect.width, 1e-3f);
     float v0 = 1.0f - (shown.y - item.rect.y) / std::max(item.rect.height, 1e-3f);
     float v1 = 1.0f - (shown.y + shown.height - item.rect.y) / std::max(item.rect.height, 1e-3f);
-    glUniform4f(program_.Uniform("uUvRect"), u0, v0, u1, v1);
-    glBindTexture(GL_TEXTURE_2D, sprite->texture);
-    DrawQuad(shown, item.rect, stats);
+    look.uv = pictures_.Coordinates(sprite->region, {u0, v0}, {u1, v1});
+    AddQuad(shown, item.rect, look);
   } else {
     // A plain bar shrinks as a rounded shape of its own, as progress bars do.
-    DrawQuad(shown, shown, stats);
+    AddQuad(shown, shown, look);
   }
 }
 
-void WidgetRenderer::DrawText(const engine::WidgetDrawItem& item, DrawStats& stats) {
+void WidgetRenderer::AddText(const engine::WidgetDrawItem& item) {
   const auto& text = static_cast<const engine::Text&>(*item.widget);
   float linePixels = static_cast<float>(text.fontSize) * item.pixelScale;
   if (text.fontSize < 1 || linePixels < 1.0f) return;
@@ -239,7 +318,8 @@ void WidgetRenderer::DrawText(const engine::WidgetDrawItem& item, DrawStats& sta
                    : 0;
   style.outline = outline;
   const TextImage* image = text_.Get(item.text, style);
-  if (!image) return;
+  if (!image || !image->inAtlas) return;
+  uint64_t generation = text_.atlasGeneration();
 
   float w = static_cast<float>(image->width);
   float h = static_cast<float>(image->height);
@@ -256,15 +336,16 @@ void WidgetRenderer::DrawText(const engine::WidgetDrawItem& item, DrawStats& sta
   engine::Rect fill{x, y, w, h};
   engine::Rect rim{x - outline, y - outline, static_cast<float>(image->outlineWidth),
                    static_cast<float>(image->outlineHeight)};
-  bool hasRim = image->outline != 0;
+  bool hasRim = image->hasOutline();
 
-  glUniform1i(program_.Uniform("uMode"), 2);
-  glUniform1i(program_.Uniform("uRadial"), 0);
-  glUniform4f(program_.Uniform("uUvRect"), 0.0f, 1.0f, 1.0f, 0.0f);
-  auto layer = [&](GLuint texture, engine::Rect at, glm::vec4 color) {
-    glUniform4f(program_.Uniform("uColor"), color.x, color.y, color.z, color.w);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    DrawQuad(at, at, stats);
+  const TextureAtlas& atlas = text_.atlas();
+  auto layer = [&](const AtlasRegion& region, engine::Rect at, glm::vec4 color) {
+    QuadLook look;
+    look.mode = 2;
+    look.color = color;
+    look.uv = atlas.Coordinates(region, {0.0f, 1.0f}, {1.0f, 0.0f});
+    textQuads_.emplace_back(vertices_.size(), generation);
+    AddQuad(at, at, look);
   };
   float alpha = item.color.w;
   if (text.shadow) {
@@ -274,14 +355,14 @@ void WidgetRenderer::DrawText(const engine::WidgetDrawItem& item, DrawStats& sta
     at.y += std::round(offset.y);
     glm::vec4 color = text.shadowColor;
     color.w *= alpha;
-    layer(hasRim ? image->outline : image->fill, at, color);
+    layer(hasRim ? image->outlineRegion : image->fillRegion, at, color);
   }
   if (hasRim) {
     glm::vec4 color = text.outlineColor;
     color.w *= alpha;
-    layer(image->outline, rim, color);
+    layer(image->outlineRegion, rim, color);
   }
-  layer(image->fill, fill, item.color);
+  layer(image->fillRegion, fill, item.color);
 }
 
 }  // namespace brick::app

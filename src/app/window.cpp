@@ -16,14 +16,14 @@
 namespace brick::app {
 namespace {
 
-SDL_Window* CreateWindow(const WindowOptions& options, int samples) {
+SDL_Window* CreateWindow(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                  (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -93,15 +93,10 @@ bool AppWindow::OpenContext(const WindowOptions& options, std::string& error) {
     return false;
   }
   MarkStartup("video");
-  // Multisampled edges when the driver has them; plain ones otherwise.
-  window_ = CreateWindow(options, 4);
+  // A plain framebuffer: the renderer multisamples in one of its own when the driver is worth it.
+  window_ = CreateWindow(options);
   MarkStartup("window");
   if (window_) context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    if (window_) SDL_DestroyWindow(window_);
-    window_ = CreateWindow(options, 0);
-    if (window_) context_ = SDL_GL_CreateContext(window_);
-  }
   if (!context_) {
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     return false;
@@ -113,7 +108,6 @@ bool AppWindow::OpenContext(const WindowOptions& options, std::string& error) {
             std::to_string(epoxy_gl_version() % 10) + " is too old (3.3 needed)";
     return false;
   }
-  glEnable(GL_MULTISAMPLE);
   // Controllers are a bonus: without them (no joystick support here) the game plays on. Their
   // events count even while SDL sees no keyboard focus: on a display without a window manager
   // it may never see one, and a game in the background is paused by the loop anyway.

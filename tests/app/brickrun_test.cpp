@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -175,6 +176,37 @@ TEST_F(BrickrunTest, AutoplayedLevelOneShowsSkyCourseAndRunner) {
   }
   EXPECT_GT(colours.size(), 500u);
   EXPECT_GT(chick, 100) << "no yellow runner in the lower half";
+}
+
+// The game's own frame renderer, counted: a screen full of widgets (the store's bricks page:
+// icons, labels, buttons in a scroll view) costs no more calls than the start screen, since
+// every canvas draws in one call and each mesh pass in one.
+TEST_F(BrickrunTest, EveryScreenDrawsInAFewCallsWhateverItShows) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  auto busiest = [&](const std::string& name, const std::string& args) {
+    std::string output;
+    int code = RunInVirtualDisplay(
+        std::string(BRICKRUN_EXE) + " --data-dir " + (dir_ / name).string() + " --screenshot " +
+            (dir_ / (name + ".png")).string() + " --frames 3 --width 270 --height 480 " + args,
+        output);
+    EXPECT_EQ(code, 0) << output;
+    size_t last = 0, most = 0;
+    size_t at = output.find("brickrun: draw calls ");
+    EXPECT_NE(at, std::string::npos) << output;
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at, "brickrun: draw calls %zu in the last frame, %zu", &last,
+                    &most) != 2)
+      ADD_FAILURE() << name << ": no draw calls in " << output;
+    EXPECT_LE(last, most) << name;
+    return most;
+  };
+  size_t start = busiest("start", "");
+  EXPECT_GT(start, 2u);  // the scene's passes and the widgets at least
+  EXPECT_LE(start, 40u);
+  const std::pair<const char*, const char*> screens[] = {{"settings", "SettingUI"},
+                                                         {"store", "StoreUI:1"}};
+  for (const auto& [name, screen] : screens)
+    EXPECT_EQ(busiest(name, std::string("--open-screen ") + screen), start) << screen;
 }
 
 TEST_F(BrickrunTest, TemplatePreviewDrawsTheCourseFromAbove) {

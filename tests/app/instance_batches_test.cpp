@@ -51,33 +51,54 @@ class InstanceBatchesTest : public ::testing::Test {
   std::shared_ptr<const engine::Material> glass_ = MakeMaterial({1, 1, 1, 0.5f}, true);
 };
 
-TEST_F(InstanceBatchesTest, OneDrawPerMeshAndMaterialWithEveryInstanceInIt) {
+TEST_F(InstanceBatchesTest, OneDrawPerMeshWithEveryInstanceAndItsMaterialInIt) {
+  auto striped = std::make_shared<engine::Material>();
+  striped->pattern = engine::MaterialPattern::Stripes;
+  striped->patternColor = {0, 1, 0, 1};
+  striped->patternScale = 2.0f;
+  striped->emission = {0.5f, 0, 0};
+  striped->glossiness = 3.0f;  // out of range: clamped for the shader
+  striped->unlit = true;
   // Interleaved on purpose: grouping must not depend on creation order.
   for (int i = 0; i < 5; ++i) {
     Add(cube_, red_, {static_cast<float>(i), 0, 0});
     Add(ball_, red_);
-    Add(cube_, blue_);
+    Add(cube_, blue_, {10.0f + i, 0, 0});
+    Add(cube_, striped, {20.0f + i, 0, 0});
   }
   const InstanceBatches& b = Build();
-  ASSERT_EQ(b.draws.size(), 3u);
-  EXPECT_EQ(b.instances.size(), 15u);
-  std::set<std::pair<const engine::Mesh*, const engine::Material*>> pairs;
+  ASSERT_EQ(b.draws.size(), 2u);
+  EXPECT_EQ(b.instances.size(), 20u);
+  std::set<const engine::Mesh*> meshes;
   uint32_t next = 0;
   for (const InstancedDraw& d : b.draws) {
-    EXPECT_EQ(d.instanceCount, 5u);
     EXPECT_EQ(d.firstInstance, next);  // ranges tile the instance buffer
     next += d.instanceCount;
-    pairs.insert({d.mesh, d.material});
+    meshes.insert(d.mesh);
+    EXPECT_EQ(d.instanceCount, d.mesh == cube_.get() ? 15u : 5u);
   }
-  EXPECT_EQ(pairs.size(), 3u);
-  EXPECT_EQ(b.triangleCount(), 10 * cube_->triangleCount() + 5 * ball_->triangleCount());
-  // The red cubes' instances carry their own world positions.
+  EXPECT_EQ(meshes.size(), 2u);
+  EXPECT_EQ(b.triangleCount(), 15 * cube_->triangleCount() + 5 * ball_->triangleCount());
+  // Each cube carries its own place and the whole of its own material.
   for (const InstancedDraw& d : b.draws) {
-    if (d.mesh != cube_.get() || d.material != red_.get()) continue;
+    if (d.mesh != cube_.get()) continue;
     std::set<float> xs;
-    for (uint32_t i = d.firstInstance; i < d.firstInstance + d.instanceCount; ++i)
-      xs.insert(b.instances[i].world[3].x);
-    EXPECT_EQ(xs, (std::set<float>{0, 1, 2, 3, 4}));
+    for (uint32_t i = d.firstInstance; i < d.firstInstance + d.instanceCount; ++i) {
+      const InstanceData& data = b.instances[i];
+      float x = data.world[3].x;
+      xs.insert(x);
+      if (x >= 20.0f) {
+        EXPECT_EQ(data.surface, glm::vec4(static_cast<float>(engine::MaterialPattern::Stripes),
+                                          2.0f, 1.0f, 1.0f));
+        EXPECT_EQ(data.patternColor, glm::vec4(0, 1, 0, 1));
+        EXPECT_EQ(data.emission, glm::vec4(0.5f, 0, 0, 0));
+      } else {
+        EXPECT_EQ(data.color, x >= 10.0f ? blue_->color : red_->color);
+        EXPECT_EQ(data.surface.x, 0.0f);
+        EXPECT_EQ(data.surface.w, 0.0f);
+      }
+    }
+    EXPECT_EQ(xs.size(), 15u);
   }
 }
 
@@ -98,10 +119,12 @@ TEST_F(InstanceBatchesTest, TransparentDrawsComeLastAndCastNoShadows) {
   Add(ball_, blue_)->SetCastShadows(false);
   Add(ball_, red_);
   const InstanceBatches& b = Build();
-  ASSERT_EQ(b.draws.size(), 4u);
-  ASSERT_EQ(b.firstTransparent, 3u);
-  EXPECT_EQ(b.draws[3].material, glass_.get());
-  for (size_t i = 0; i < b.firstTransparent; ++i) EXPECT_FALSE(b.draws[i].material->transparent);
+  // The opaque cube and the two opaque balls (whatever their materials), then the glass cube.
+  ASSERT_EQ(b.draws.size(), 3u);
+  ASSERT_EQ(b.firstTransparent, 2u);
+  EXPECT_TRUE(b.draws[2].transparent);
+  EXPECT_EQ(b.draws[2].mesh, cube_.get());
+  for (size_t i = 0; i < b.firstTransparent; ++i) EXPECT_FALSE(b.draws[i].transparent);
   // Shadows: one draw per mesh whatever the material; the glass and the non-caster are left out.
   ASSERT_EQ(b.shadowDraws.size(), 2u);
   EXPECT_EQ(b.casters.size(), 2u);

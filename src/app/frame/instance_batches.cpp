@@ -4,6 +4,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
+#include <algorithm>
+
 namespace brick::app {
 namespace {
 
@@ -13,14 +15,27 @@ size_t Triangles(const std::vector<InstancedDraw>& draws) {
   return n;
 }
 
-// Appends a caster to the shadow pass; the draw list's batches are ordered by mesh first, so
-// casters of one mesh arrive together and share one draw whatever their materials.
-void AddCaster(const engine::DrawItem& item, InstanceBatches& out) {
-  if (out.shadowDraws.empty() || out.shadowDraws.back().mesh != item.mesh) {
-    out.shadowDraws.push_back({item.mesh, nullptr, static_cast<uint32_t>(out.casters.size()), 0});
+InstanceData Instance(const engine::DrawItem& item) {
+  const engine::Material& m = *item.material;
+  InstanceData data;
+  data.world = item.world;
+  data.color = item.color;
+  data.patternColor = m.patternColor;
+  data.surface = {static_cast<float>(m.pattern), m.patternScale,
+                  std::clamp(m.glossiness, 0.0f, 1.0f), m.unlit ? 1.0f : 0.0f};
+  data.emission = glm::vec4(m.emission, 0.0f);
+  return data;
+}
+
+// Appends an instance to `draws`, extending the last draw when it is of the same mesh and kind.
+// The draw list's batches are ordered by mesh first, so one mesh's instances arrive together.
+void Append(const InstanceData& data, const engine::Mesh* mesh, bool transparent,
+            std::vector<InstanceData>& instances, std::vector<InstancedDraw>& draws) {
+  if (draws.empty() || draws.back().mesh != mesh || draws.back().transparent != transparent) {
+    draws.push_back({mesh, transparent, static_cast<uint32_t>(instances.size()), 0});
   }
-  ++out.shadowDraws.back().instanceCount;
-  out.casters.push_back({item.world, item.color});
+  ++draws.back().instanceCount;
+  instances.push_back(data);
 }
 
 }  // namespace
@@ -51,12 +66,12 @@ void BuildInstanceBatches(const engine::DrawList& list, InstanceBatches& out) {
       out.firstTransparent = out.draws.size();
       sawTransparent = true;
     }
-    out.draws.push_back(
-        {batch.mesh, batch.material, static_cast<uint32_t>(out.instances.size()), batch.count});
     for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
       const engine::DrawItem& item = list.items[i];
-      out.instances.push_back({item.world, item.color});
-      if (item.castShadows && !transparent) AddCaster(item, out);
+      InstanceData data = Instance(item);
+      Append(data, item.mesh, transparent, out.instances, out.draws);
+      if (item.castShadows && !transparent)
+        Append(data, item.mesh, false, out.casters, out.shadowDraws);
     }
   }
   if (!sawTransparent) out.firstTransparent = out.draws.size();

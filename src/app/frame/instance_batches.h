@@ -1,5 +1,5 @@
-// The frame's meshes as the GL renderer draws them: one instanced draw per (mesh, material)
-// batch of the scene's draw list, and one per mesh for the shadow pass.
+// The frame's meshes as the GL renderer draws them: one instanced draw per mesh (opaque, then
+// transparent), whatever the materials of its renderers, and one per mesh for the shadow pass.
 //
 // Building this is the CPU half of drawing a frame and needs no GL context, so tests and the
 // render benchmark run it directly; the renderer uploads `instances` (and `casters`) into one
@@ -22,18 +22,24 @@ class Material;
 
 namespace brick::app {
 
-// What the vertex shader reads per instance: the object's world matrix and its renderer's
-// colour (which stands in for the material's, so a red flash touches one renderer only).
+// What the shaders read per instance: the object's world matrix, its renderer's colour (which
+// stands in for the material's, so a red flash touches one renderer only) and the rest of its
+// material, so that renderers of one mesh share a draw whatever their materials.
 struct InstanceData {
   glm::mat4 world{1.0f};
   glm::vec4 color{1.0f};
+  glm::vec4 patternColor{0.0f, 0.0f, 0.0f, 1.0f};
+  // The pattern (MaterialPattern as a number), pattern scale, glossiness (0..1), unlit (0 or 1).
+  glm::vec4 surface{0.0f};
+  // Emission in rgb; w unused.
+  glm::vec4 emission{0.0f};
 };
 
 // One instanced call: instances [firstInstance, firstInstance + instanceCount).
 struct InstancedDraw {
   const engine::Mesh* mesh = nullptr;
-  // Null in the shadow pass, where only depth counts.
-  const engine::Material* material = nullptr;
+  // Blended, after every opaque draw (never in the shadow pass).
+  bool transparent = false;
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
 };
@@ -58,7 +64,8 @@ class InstanceBatches {
 };
 
 // Fills `out` from the scene's draw list, whose items come grouped by (mesh, material), opaque
-// groups first. Reuses `out`'s capacity, so a steady scene builds without allocating.
+// groups first and by mesh within each; neighbouring groups of one mesh and kind share a draw.
+// Reuses `out`'s capacity, so a steady scene builds without allocating.
 void BuildInstanceBatches(const engine::DrawList& list, InstanceBatches& out);
 
 }  // namespace brick::app
