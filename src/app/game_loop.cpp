@@ -118,8 +118,14 @@ WindowPlacement SavedPlacement(const Options& options) {
 int RunWindowed(const Options& options) {
   auto window = AppWindow::Open({.width = options.width, .height = options.height});
   if (!window) return 1;
-  std::unique_ptr<GameSession> session = StartGame(options, WallClockSettings(options));
-  if (!session) return 1;
+  std::string why;
+  std::unique_ptr<GameSession> session = StartGame(options, WallClockSettings(options), &why);
+  if (!session) {
+    // A player who started the game from a menu sees no terminal: say it in the window. The
+    // bot plays unattended, so it only logs.
+    if (!options.autoplay) window->ShowError("Brick Runner could not start: " + why);
+    return 1;
+  }
   window->Place(SavedPlacement(options));
   engine::Scene& scene = session->scene();
   scene.SetScreenSize(window->drawableSize());

@@ -34,11 +34,11 @@ GameSession::Settings SessionSettings(const Options& options) {
 }
 
 std::unique_ptr<GameSession> StartGame(const Options& options,
-                                       const GameSession::Settings& settings) {
+                                       const GameSession::Settings& settings, std::string* why) {
   // A damaged file of an installed game costs only what uses it; the designers' tools keep
   // failing on it.
   engine::Resources::SetBrokenReferences(engine::BrokenReferences::LeaveOut);
-  std::unique_ptr<GameSession> session = GameSession::Start(settings);
+  std::unique_ptr<GameSession> session = GameSession::Start(settings, why);
   if (!session) {
     std::fputs("brickrun: the game could not start (errors above)\n", stderr);
     return nullptr;

@@ -18,9 +18,10 @@ GameSession::Settings SessionSettings(const Options& options);
 // Points resources at --assets, leaves broken references out (a damaged file costs only what
 // uses it, see Resources::SetBrokenReferences), starts the session (saved progress, SDK stand-ins,
 // main scene) and applies the front end's options to its scene (the --sky stand-in, the --autoplay
-// note); null after printing why the main scene failed to load.
+// note); null after printing why it could not start, the reason also in `why` when given.
 std::unique_ptr<GameSession> StartGame(const Options& options,
-                                       const GameSession::Settings& settings);
+                                       const GameSession::Settings& settings,
+                                       std::string* why = nullptr);
 
 // Steps one frame of `dt` seconds, and moves the sound sources on by the same simulated time
 // (runs that play no sound still need voices to finish).

@@ -355,6 +355,11 @@ void AppWindow::WaitForEvents(int milliseconds) {
   SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
+void AppWindow::ShowError(const std::string& text) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brick Runner", text.c_str(), window_) != 0)
+    std::fprintf(stderr, "brickrun: %s\n", text.c_str());
+}
+
 void AppWindow::Present() {
   SDL_GL_SwapWindow(window_);
 }

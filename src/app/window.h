@@ -89,6 +89,8 @@ class AppWindow {
 
   // Shows the frame drawn into the default framebuffer.
   void Present();
+  // Tells the player `text` in a dialog over the window and waits until it is closed.
+  void ShowError(const std::string& text);
 
  private:
   AppWindow() = default;

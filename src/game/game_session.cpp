@@ -13,7 +13,7 @@
 
 namespace brick {
 
-std::unique_ptr<GameSession> GameSession::Start(const Settings& settings) {
+std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, std::string* why) {
   std::unique_ptr<GameSession> session(new GameSession());
   session->scene_ = std::make_unique<engine::Scene>();
   engine::Scene* scene = session->scene_.get();
@@ -31,8 +31,10 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings) {
     std::shared_ptr<engine::PreferenceStore> store =
         engine::PreferenceStore::OpenInFolder(settings.dataFolder);
     if (store->state() == engine::PrefSaving::InUse) {
-      engine::log::Error("The data folder ", settings.dataFolder.string(),
-                         " is in use by another game; one game at a time can play from a folder");
+      std::string reason = "The data folder " + settings.dataFolder.string() +
+                           " is in use by another game; one game at a time can play from a folder";
+      engine::log::Error(reason);
+      if (why) *why = reason;
       return nullptr;
     }
     engine::Prefs::Use(std::move(store));
@@ -47,6 +49,7 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings) {
 
   if (!engine::LoadMainScene(*scene)) {
     engine::log::Error("the main scene failed to load");
+    if (why) *why = "the game's content did not load (the reasons are in the log)";
     return nullptr;
   }
   return session;

@@ -36,8 +36,9 @@ class GameSession {
   static constexpr float kSaveRetrySeconds = 1.0f;
 
   // Opens everything and builds the main scene; null after logging when the main scene fails or
-  // when another game is saving to the same data folder (one game per folder).
-  static std::unique_ptr<GameSession> Start(const Settings& settings);
+  // when another game is saving to the same data folder (one game per folder), with the reason
+  // in `why` when it is given.
+  static std::unique_ptr<GameSession> Start(const Settings& settings, std::string* why = nullptr);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
