@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ using engine::NavigationKey;
 class WindowInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);  // before SDL starts: no display needed
     window_ = AppWindow::Open({.width = 200, .height = 300, .hidden = true, .vsync = false});
     if (!window_) GTEST_SKIP() << "no GL context on SDL's offscreen driver here";
   }

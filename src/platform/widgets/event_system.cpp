@@ -107,7 +107,8 @@ void EventSystem::Update() {
   c->ForceLayout();
   Input& input = scene().input();
   CheckFocus();
-  for (NavigationKey key : input.navigation()) Navigate(key);
+  if (!input.navigation().empty() && TakesNavigation())
+    for (NavigationKey key : input.navigation()) Navigate(key);
   glm::vec2 point = input.position();
   if (input.pressed()) {
     SetFocus(nullptr);
@@ -134,6 +135,17 @@ std::vector<Button*> EventSystem::FocusOrder() const {
     CollectFocusable(**it, order);
   std::stable_sort(order.begin(), order.end(), ReadsBefore);
   return order;
+}
+
+bool EventSystem::TakesNavigation() const {
+  const std::vector<Canvas*> canvases = scene().FindObjectsOfType<Canvas>();
+  auto above = std::find(canvases.begin(), canvases.end(), canvas());
+  if (above == canvases.end()) return false;
+  for (++above; above != canvases.end(); ++above) {
+    const auto* events = (*above)->gameObject().GetComponent<EventSystem>();
+    if (events && events->isActiveAndEnabled() && !events->FocusOrder().empty()) return false;
+  }
+  return true;
 }
 
 void EventSystem::CheckFocus() {

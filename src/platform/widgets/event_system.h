@@ -25,6 +25,8 @@
 // button leaves the top screen or stops being focusable, a focusable button standing in its
 // place (the other picture of a switch) takes the focus; otherwise it is dropped. A pointer
 // press drops it too. A button focused inside a scroll view is scrolled into its viewport.
+// With several canvases (an overlay's above the game's), the keys go to the topmost one, the
+// last in the scene, that has a button to focus: none reach the buttons under an overlay.
 // CollectWidgetDrawList draws a frame behind the focused button.
 #pragma once
 
@@ -60,6 +62,8 @@ class EventSystem : public Component {
 
  private:
   void Navigate(NavigationKey key);
+  // Whether this canvas takes the navigation keys: no canvas above it has a button to focus.
+  bool TakesNavigation() const;
   // Drops the focus when its button has left the top screen's focus order, or hands it to the
   // button that stands in its place.
   void CheckFocus();

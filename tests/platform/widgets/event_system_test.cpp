@@ -309,6 +309,28 @@ TEST_F(FocusTest, OnlyTheTopScreensUsableButtonsTakeTheFocusAndItIsDrawn) {
   EXPECT_EQ(clicks["under"], 1);
 }
 
+// An overlay's canvas above the game's takes every key while it shows a button; hidden, it
+// leaves them to the game's screens again.
+TEST_F(FocusTest, AnOverlayCanvasAboveTakesTheKeys) {
+  GameObject* overlay = ui.scene.CreateObject("Overlay");
+  auto* overlayCanvas = overlay->AddComponent<Canvas>();
+  int closeClicks = 0;
+  ui.AddButton(*overlay, "close", Centered({0, 0}, {200, 100}), &closeClicks);
+  auto* overlayEvents = overlay->GetComponent<EventSystem>();
+  ASSERT_TRUE(overlayCanvas && overlayEvents);
+
+  Keys({NavigationKey::Next});
+  Keys({NavigationKey::Submit});
+  EXPECT_EQ(Focused(), "none");
+  EXPECT_NE(overlayEvents->focused(), nullptr);
+  EXPECT_EQ(closeClicks, 1);
+  for (auto& [name, count] : clicks) EXPECT_EQ(count, 0) << name;
+
+  overlay->child(0)->SetActive(false);
+  Keys({NavigationKey::Next});
+  EXPECT_EQ(Focused(), "tl");
+}
+
 // Six 200-wide items in a 600-wide list: focusing one out of sight scrolls the least that shows
 // it, and Enter presses the one in sight.
 TEST(Focus, AListScrollsTheFocusedItemIntoSight) {
