@@ -159,6 +159,7 @@ void WidgetRenderer::GrowPictures() {
     size.y *= 2;
   }
   pictures_.Clear(glm::min(size, kLargestPictureAtlasSize));
+  ++picturesGrown_;
   for (auto& [path, sprite] : sprites_)
     if (sprite.found) sprite.found = LoadSprite(path, sprite);
 }
@@ -180,6 +181,7 @@ bool WidgetRenderer::CollectQuads(engine::Scene& scene) {
   vertices_.clear();
   textQuads_.clear();
   uint64_t generation = text_.atlasGeneration();
+  uint64_t grown = picturesGrown_;
   for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>()) {
     if (!canvas->isActiveAndEnabled()) continue;
     for (const engine::WidgetDrawItem& item : engine::CollectWidgetDrawList(*canvas)) {
@@ -196,7 +198,7 @@ bool WidgetRenderer::CollectQuads(engine::Scene& scene) {
       }
     }
   }
-  return text_.atlasGeneration() == generation;
+  return text_.atlasGeneration() == generation && picturesGrown_ == grown;
 }
 
 void WidgetRenderer::HideStaleText() {

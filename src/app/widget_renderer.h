@@ -76,8 +76,8 @@ class WidgetRenderer {
     AtlasRegion region;
   };
 
-  // Lists the quads of every canvas; false when the text atlas started over meanwhile (the
-  // quads listed before then read stale regions).
+  // Lists the quads of every canvas; false when the text atlas started over or the sprite
+  // atlas grew meanwhile (the quads listed before then read stale regions).
   bool CollectQuads(engine::Scene& scene);
   // Text quads whose atlas regions went stale with a later start-over draw nothing: a frame
   // whose text outgrows the whole atlas loses some text rather than showing wrong glyphs.
@@ -107,6 +107,7 @@ class WidgetRenderer {
   glm::vec4 clip_{0.0f};  // the viewport of the item being listed
   TextureAtlas pictures_;
   bool picturesChanged_ = false;
+  uint64_t picturesGrown_ = 0;  // times the sprite atlas grew
   std::map<std::string, Sprite, std::less<>> sprites_;
 };
 
