@@ -26,8 +26,12 @@ constexpr float kBrickInRoad = -0.1f;     // the laid brick's height in its road
 constexpr float kRoadFallSeconds = 2.0f;  // a dropped road piece's life
 constexpr const char* kDiscardBrick = "DiscardBrick";
 // A shed brick lies where it fell until the level ends; once it has lain still this long it
-// sleeps and costs the frame nothing, so the bricks of many hits do not add up.
-constexpr float kShedBrickSleepDelay = 0.5f;
+// sleeps and costs the frame nothing, so the bricks of many hits do not add up. A spill lands
+// over a second or so, and each brick kept awake at rest pays its contacts' solving every step.
+// A tenth of a second (six steps under 0.8 units/s and 1 rad/s) is about as long as friction
+// takes to stop a brick this small from that speed, so one that sleeps early stops only a few
+// millimetres short.
+constexpr float kShedBrickSleepDelay = 0.1f;
 
 template <class C>
 void RemoveAll(engine::GameObject& object) {

@@ -123,6 +123,24 @@ bool IsValidCapsule(const QueryCapsule& capsule) {
          std::isfinite(capsule.p0.x + capsule.p0.y + capsule.p0.z);
 }
 
+// Bullet's bounds tree files each new body beside the nearest one it holds, so bodies put in one
+// after another along a line (a spill from the runner's stack) grow a deep chain that every
+// later insertion and pair search walks down. Taken in bit-reversed order, each half of the line
+// comes in spread over the other and the tree stays shallow.
+std::vector<BodyRecord*> SpreadOut(std::vector<BodyRecord*> bodies) {
+  size_t bits = 0;
+  while ((size_t{1} << bits) < bodies.size()) ++bits;
+  std::vector<BodyRecord*> spread;
+  spread.reserve(bodies.size());
+  for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+    size_t reversed = 0;
+    for (size_t k = 0; k < bits; ++k)
+      if ((i >> k) & 1u) reversed |= size_t{1} << (bits - 1 - k);
+    if (reversed < bodies.size()) spread.push_back(bodies[reversed]);
+  }
+  return spread;
+}
+
 }  // namespace
 
 bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
@@ -251,8 +269,16 @@ void BulletWorld::Sync() {
   std::sort(freshRoots.begin(), freshRoots.end(), std::less<const GameObject*>());
   for (auto& c : colliders_)
     if (c->collider) CheckCollider(*c, freshRoots);
-  for (auto& b : bodies_)
-    if (b->rigidbody) UpdateBody(*b);
+  std::vector<BodyRecord*> rebuilt;
+  for (auto& b : bodies_) {
+    if (!b->rigidbody) continue;
+    if (b->rebuild) {
+      rebuilt.push_back(b.get());
+    } else {
+      UpdateBody(*b);
+    }
+  }
+  for (BodyRecord* b : SpreadOut(std::move(rebuilt))) UpdateBody(*b);
   if (copyOrderDirty_) RebuildCopyOrder();
   if (anyDead_) Compact();
   retired_.clear();

@@ -4,6 +4,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -65,7 +66,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
   std::shared_ptr<GameObject> self = shared_from_this();
   auto& from = parent_ ? parent_->children_ : scene_.roots_;
-  from.erase(std::remove(from.begin(), from.end(), self), from.end());
+  // A child is in the list once, and objects leaving a crowded parent (bricks off the runner's
+  // stack) are most often its last.
+  if (auto it = std::find(from.rbegin(), from.rend(), self); it != from.rend())
+    from.erase(std::next(it).base());
   auto& to = parent ? parent->children_ : scene_.roots_;
   to.push_back(self);
   parent_ = parent;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -169,10 +171,32 @@ TEST(Rigidbody, ShedBrickLeavesTheRunnerAndFallsOnItsOwn) {
   }
 }
 
+TEST(Rigidbody, EveryBodyAddedInOneSyncFallsAndLands) {
+  // A spill puts a row of bodies in at once; the world takes them in an order of its own.
+  for (int count : {1, 2, 3, 37, 64}) {
+    SCOPED_TRACE(count);
+    Scene scene;
+    StaticBox(scene, "floor", {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 10.0f});
+    RunFrames(scene, 1);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < count; ++i) {
+      glm::vec3 at(1.5f * static_cast<float>(i), 2.0f + 0.1f * static_cast<float>(i % 5), 0.0f);
+      bodies.push_back(BoxBody(scene, "box" + std::to_string(i), at));
+    }
+    RunFrames(scene, 120);
+    EXPECT_EQ(scene.physics().bodyCount(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      glm::vec3 p = bodies[i]->transform().position();
+      EXPECT_NEAR(p.y, 0.5f, 0.01f) << "box " << i;
+      EXPECT_NEAR(p.x, 1.5f * static_cast<float>(i), 0.01f) << "box " << i;
+    }
+  }
+}
+
 TEST(Rigidbody, AStillBodySleepsAfterItsDelayAndWakesWhenPushedOrHit) {
   // Dropped from half a unit, the box lands and is still from about frame 16 on.
   constexpr int kStillFrom = 16;
-  for (float delay : {0.25f, 0.5f, 2.0f}) {
+  for (float delay : {0.1f, 0.25f, 0.5f, 2.0f}) {
     SCOPED_TRACE(delay);
     Scene scene;
     StaticBox(scene, "floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
