@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <glm/common.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,8 +19,9 @@ namespace brick::app {
 namespace {
 
 // The game ships its fonts with its content: a system folder may hold other versions or none.
-// The screen-text atlas starts small (most screens show a few dozen strings) and may grow once.
-constexpr glm::ivec2 kAtlasSize{1024, 1024};
+// The screen-text atlas starts small (most screens show a few dozen strings, well within 512x512)
+// and doubles as needed; every texel is memory the GL keeps whether text uses it or not.
+constexpr glm::ivec2 kAtlasSize{512, 512};
 constexpr glm::ivec2 kLargestAtlasSize{2048, 2048};
 
 std::string FontFile(const TextStyle& style) {
@@ -176,7 +178,7 @@ bool TextRasterizer::Place(SDL_Surface* fill, SDL_Surface* outline, TextImage& o
 void TextRasterizer::MakeRoom() {
   ++atlasGeneration_;
   if (atlas_.size() != kLargestAtlasSize) {
-    atlas_.Clear(kLargestAtlasSize);
+    atlas_.Clear(glm::min(atlas_.size() * 2, kLargestAtlasSize));
   } else {
     atlas_.Clear();
   }

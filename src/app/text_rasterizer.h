@@ -5,9 +5,9 @@
 // colour and tint. Styles with an outline get a second picture of the outlined glyphs,
 // `outline` pixels larger on every side. Text in the world (styles with mipmaps) gets textures
 // of its own; the screens' text shares one coverage atlas, so a canvas draws in one call. When
-// the atlas is full it grows once, then starts over: every screen-text entry is dropped and
-// rendered again when next asked for, and `atlasGeneration()` changes. Entries not used for a
-// while are freed, so a score that changes every frame does not pile up pictures.
+// the atlas is full it doubles, up to 2048x2048, then starts over: every screen-text entry is
+// dropped and rendered again when next asked for, and `atlasGeneration()` changes. Entries not used
+// for a while are freed, so a score that changes every frame does not pile up pictures.
 #pragma once
 
 #if BRICK_HAVE_APP

@@ -12,9 +12,26 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace brick::app {
 namespace {
+
+// Opening a window is when the GL driver comes in, and with it large blocks that live a short
+// while: a shader compile's working memory, a draw's set-up. Each time glibc's allocator frees
+// such a block it raises the size it hands to the system by mmap, so the next ones come from
+// the heap and stay resident after they are freed: 7 to 9 MB of a game window under a
+// software renderer. A fixed threshold gives every large block back when it is freed. Fixing
+// it also stops the heap's trim threshold from following it up, so that is set too, or the
+// top of the heap would go back to the system and be fetched again every frame.
+void GiveLargeBlocksBackWhenFreed() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+#endif
+}
 
 SDL_Window* CreateWindow(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -76,6 +93,7 @@ std::optional<engine::NavigationKey> Navigation(const NavigationBinding (&bindin
 }  // namespace
 
 std::unique_ptr<AppWindow> AppWindow::Open(const WindowOptions& options) {
+  GiveLargeBlocksBackWhenFreed();
   std::unique_ptr<AppWindow> self(new AppWindow());
   std::string error;
   for (const char* egl : kX11GlPaths) {
