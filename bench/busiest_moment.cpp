@@ -1,6 +1,6 @@
 #include "busiest_moment.h"
+#include "hardest_level.h"
 
-#include "data/player_saver.h"
 #include "game/game_mgr.h"
 #include "player/player.h"
 
@@ -15,7 +15,6 @@ namespace brick::bench {
 
 namespace {
 
-constexpr int kHardestLevel = 13;  // builds template 12
 // Long enough for the bot to finish the level or lose it.
 constexpr long kRunFrames = 60L * 120L;
 // How long after the pieces are placed the busiest frame is looked for: the spill lands and
@@ -55,16 +54,8 @@ bool BusiestMoment::Build() {
 
 bool BusiestMoment::StartLevel() {
   session_.reset();
-  session_ = GameSession::Start({});
+  session_ = StartHardestLevel("BusiestMoment");
   if (!session_) return false;
-  GameSaveData::PlayerSaver::SetLevelId(kHardestLevel);
-  GameMgr* gm = GameMgr::Instance();
-  if (!gm) return false;
-  gm->CreateGame();
-  if (!gm->player) {
-    engine::log::Error("BusiestMoment: level ", kHardestLevel, " placed no runner");
-    return false;
-  }
   bot_ = autoplay::AutoplayBot();
   frame_ = 0;
   return true;

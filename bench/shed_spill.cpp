@@ -1,7 +1,7 @@
 #include "shed_spill.h"
+#include "hardest_level.h"
 
 #include "app/frame/instance_batches.h"
-#include "data/player_saver.h"
 #include "game/game_mgr.h"
 #include "player/character.h"
 #include "player/player.h"
@@ -23,7 +23,6 @@ namespace brick::bench {
 
 namespace {
 
-constexpr int kHardestLevel = 13;  // builds template 12
 // The spill comes two seconds into the run, on the course's first straight.
 constexpr long kSpillFrame = 120;
 // A hazard hits again once the hurt state of the last hit is over: every half second.
@@ -48,16 +47,8 @@ ShedSpill::~ShedSpill() {
 
 bool ShedSpill::Build() {
   session_.reset();
-  session_ = GameSession::Start({});
+  session_ = StartHardestLevel("ShedSpill");
   if (!session_) return false;
-  GameSaveData::PlayerSaver::SetLevelId(kHardestLevel);
-  GameMgr* gm = GameMgr::Instance();
-  if (!gm) return false;
-  gm->CreateGame();
-  if (!gm->player) {
-    engine::log::Error("ShedSpill: level ", kHardestLevel, " placed no runner");
-    return false;
-  }
   levelBricks_ = CountLevelBricks();
   bot_ = autoplay::AutoplayBot();
   return PlayToSpill();
