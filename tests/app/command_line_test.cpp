@@ -52,8 +52,23 @@ class CommandLineTest : public ::testing::Test {
 struct Refused {
   std::string args;
   std::string option;  // the refusal names it...
-  std::string value;   // ...and the value, quoted
+  std::string value;   // ...and the value, quoted (empty: no value to name)
 };
+
+// Each command line exits 2 with one line that names the option and, where given, the value.
+template <size_t N>
+void ExpectRefusedInOneLine(const std::string& dataDir, const Refused (&cases)[N]) {
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string errors;
+    EXPECT_EQ(RunForErrors(c.args + dataDir, errors), 2);
+    EXPECT_EQ(LineCount(errors), 1u) << errors;
+    EXPECT_NE(errors.find(c.option), std::string::npos) << errors;
+    if (!c.value.empty()) {
+      EXPECT_NE(errors.find(c.value), std::string::npos) << errors;
+    }
+  }
+}
 
 TEST_F(CommandLineTest, BadNumbersAreRefusedInOneLineNamingOptionAndValue) {
   const Refused cases[] = {
@@ -85,14 +100,7 @@ TEST_F(CommandLineTest, BadNumbersAreRefusedInOneLineNamingOptionAndValue) {
       {"preview level 0 --out x.png", "LEVEL", "'0'"},
       {"drill saves -3", "COUNT", "'-3'"},
   };
-  for (const Refused& c : cases) {
-    SCOPED_TRACE(c.args);
-    std::string errors;
-    EXPECT_EQ(RunForErrors(c.args + DataDir(), errors), 2);
-    EXPECT_EQ(LineCount(errors), 1u) << errors;
-    EXPECT_NE(errors.find(c.option), std::string::npos) << errors;
-    EXPECT_NE(errors.find(c.value), std::string::npos) << errors;
-  }
+  ExpectRefusedInOneLine(DataDir(), cases);
 }
 
 TEST_F(CommandLineTest, MalformedCommandLinesAreRefusedInOneLine) {
@@ -107,13 +115,7 @@ TEST_F(CommandLineTest, MalformedCommandLinesAreRefusedInOneLine) {
       {"prefs frobnicate", "frobnicate", ""},
       {"drill check", "JOURNAL", ""},
   };
-  for (const Refused& c : cases) {
-    SCOPED_TRACE(c.args);
-    std::string errors;
-    EXPECT_EQ(RunForErrors(c.args + DataDir(), errors), 2);
-    EXPECT_EQ(LineCount(errors), 1u) << errors;
-    EXPECT_NE(errors.find(c.option), std::string::npos) << errors;
-  }
+  ExpectRefusedInOneLine(DataDir(), cases);
 }
 
 // --opt=value and --opt value mean the same, and options may follow a tool's words.
