@@ -201,9 +201,8 @@ void Player::CheckHeadway(GameMgr& gm) {
   const glm::vec3 p = transform().position();
   const float distance = HorizontalDistance(p, CurrentTarget(gm));
   const bool advanced = curPathIndex != _headwayPoint || distance < _headwayDistance - kHeadway;
-  // Checked last: the ground test is a physics query.
-  const bool mayStand = blockCount > 0 || _forbidBack || _forbidHurt || !IsOnGround(p, 0.0f);
-  if (advanced || mayStand) {
+  // The ground test, a physics query, runs only when nothing else already lets the runner stand.
+  if (advanced || blockCount > 0 || _forbidBack || _forbidHurt || !IsOnGround(p, 0.0f)) {
     _headwayPoint = curPathIndex;
     _headwayDistance = distance;
     _stallTime = 0.0f;
