@@ -1,4 +1,4 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/data_texture.h"
 
@@ -38,4 +38,4 @@ void DataTexture::Upload(const glm::vec4* data, size_t count) {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

@@ -4,9 +4,9 @@
 // (i % 1024, i / 1024), as the shaders' Fetch() reads it. Needs a current GL context.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
-#include <epoxy/gl.h>
+#include "app/gl.h"
 #include <glm/vec4.hpp>
 
 #include <cstddef>
@@ -33,4 +33,4 @@ class DataTexture {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

@@ -1,4 +1,4 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/frame_renderer.h"
 
@@ -28,4 +28,4 @@ DrawStats FrameRenderer::Render(engine::Scene& scene, glm::ivec2 size,
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

@@ -3,7 +3,7 @@
 // share.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/frame/instance_batches.h"
 #include "app/mipmap_builder.h"
@@ -55,4 +55,4 @@ class FrameRenderer {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

@@ -22,7 +22,7 @@
 #include "ui/ui_mgr.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "app/gl.h"
 
 #include <algorithm>
 #include <chrono>

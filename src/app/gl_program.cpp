@@ -1,4 +1,4 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/gl_program.h"
 
@@ -18,7 +18,7 @@ constexpr std::string_view kPrecision =
 
 GLuint Compile(std::string_view name, GLenum stage, std::string_view body) {
   std::string source = std::string(GlslVersionLine()) + "\n";
-  if (!epoxy_is_desktop_gl()) source += kPrecision;
+  if (!IsDesktopGl()) source += kPrecision;
   source += body;
   GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
@@ -42,7 +42,7 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view body) {
 }  // namespace
 
 const char* GlslVersionLine() {
-  return epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es";
+  return IsDesktopGl() ? "#version 330 core" : "#version 300 es";
 }
 
 GlProgram::GlProgram(std::string_view name, std::string_view vertexSource,
@@ -100,4 +100,4 @@ GLint GlProgram::Uniform(const char* name) {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

@@ -6,9 +6,9 @@
 // nothing); it never aborts the game.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
-#include <epoxy/gl.h>
+#include "app/gl.h"
 
 #include <map>
 #include <string>
@@ -42,4 +42,4 @@ const char* GlslVersionLine();
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

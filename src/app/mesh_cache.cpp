@@ -1,4 +1,4 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/mesh_cache.h"
 
@@ -61,4 +61,4 @@ void MeshCache::EndFrame(uint64_t maxIdleFrames) {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

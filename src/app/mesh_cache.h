@@ -8,7 +8,7 @@
 // vertices outnumber the live ones, the next frame starts the shared texture afresh.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/data_texture.h"
 
@@ -59,4 +59,4 @@ class MeshCache {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

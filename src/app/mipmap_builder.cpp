@@ -1,4 +1,4 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/mipmap_builder.h"
 
@@ -159,4 +159,4 @@ void MipmapBuilder::Build(GLuint texture, int width, int height) {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

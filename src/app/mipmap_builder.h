@@ -11,11 +11,11 @@
 // current GL 3.3 core (or GLES 3.0) context for its whole life.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/gl_program.h"
 
-#include <epoxy/gl.h>
+#include "app/gl.h"
 
 namespace brick::app {
 
@@ -40,4 +40,4 @@ class MipmapBuilder {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

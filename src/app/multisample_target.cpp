@@ -1,4 +1,4 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/multisample_target.h"
 
@@ -85,4 +85,4 @@ void MultisampleTarget::End() {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

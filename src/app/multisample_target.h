@@ -7,9 +7,9 @@
 // Needs a current GL context for its whole life.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
-#include <epoxy/gl.h>
+#include "app/gl.h"
 #include <glm/vec2.hpp>
 
 namespace brick::app {
@@ -46,4 +46,4 @@ class MultisampleTarget {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

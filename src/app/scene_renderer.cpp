@@ -1,4 +1,4 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/scene_renderer.h"
 
@@ -452,4 +452,4 @@ void SceneRenderer::DrawLabel(const engine::LabelItem& label, DrawStats& stats) 
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

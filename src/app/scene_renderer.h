@@ -10,14 +10,14 @@
 // GL 3.3 core (or GLES 3.0) context for its whole life.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/data_texture.h"
 #include "app/frame/view_fit.h"
 #include "app/gl_program.h"
 #include "app/mesh_cache.h"
 
-#include <epoxy/gl.h>
+#include "app/gl.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -119,4 +119,4 @@ class SceneRenderer {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

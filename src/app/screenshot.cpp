@@ -1,10 +1,10 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/screenshot.h"
 
 #include "platform/files/whole_file.h"
 
-#include <epoxy/gl.h>
+#include "app/gl.h"
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -55,4 +55,4 @@ bool WritePng(const std::string& path, glm::ivec2 size, const std::vector<uint8_
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

@@ -1,7 +1,7 @@
 // Saving what was drawn: reads the bound framebuffer back and writes it as a PNG file.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include <glm/vec2.hpp>
 
@@ -20,4 +20,4 @@ bool WritePng(const std::string& path, glm::ivec2 size, const std::vector<uint8_
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

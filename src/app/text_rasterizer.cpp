@@ -1,163 +1,76 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/text_rasterizer.h"
 
-#include "app/content_folder.h"
 #include "app/mipmap_builder.h"
 #include "platform/log/log.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <glm/common.hpp>
 
-#include <algorithm>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 
 namespace brick::app {
 namespace {
 
-// The game ships its fonts with its content: a system folder may hold other versions or none.
 // The screen-text atlas starts small (most screens show a few dozen strings, well within 512x512)
 // and doubles as needed; every texel is memory the GL keeps whether text uses it or not.
 constexpr glm::ivec2 kAtlasSize{512, 512};
 constexpr glm::ivec2 kLargestAtlasSize{2048, 2048};
 
-std::string FontFile(const TextStyle& style) {
-  std::string name = style.font.empty() ? "DejaVuSans" : style.font;
-  if (name.find('/') != std::string::npos) return name;
-  if (style.bold && name.find("Bold") == std::string::npos) {
-    std::filesystem::path bold = FontFolder() / (name + "-Bold.ttf");
-    if (std::filesystem::exists(bold)) return bold.string();
-  }
-  return (FontFolder() / (name + ".ttf")).string();
-}
-
 // A mipmapped RGBA texture of white glyphs with their coverage in alpha, for text in the world.
-GLuint UploadMipmapped(SDL_Surface* surface, MipmapBuilder& mipmaps) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return 0;
+GLuint UploadMipmapped(const CoveragePicture& picture, MipmapBuilder& mipmaps) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  // Rows may be padded; upload them one by one only when they are.
-  if (rgba->pitch == rgba->w * 4) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba->pixels);
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    for (int y = 0; y < rgba->h; ++y) {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, rgba->w, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                      static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-    }
-  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, picture.rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  mipmaps.Build(texture, rgba->w, rgba->h);
+  mipmaps.Build(texture, picture.width, picture.height);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  SDL_FreeSurface(rgba);
   return texture;
-}
-
-int WrappedAlign(TextAlign align) {
-  switch (align) {
-    case TextAlign::Center:
-      return TTF_WRAPPED_ALIGN_CENTER;
-    case TextAlign::Right:
-      return TTF_WRAPPED_ALIGN_RIGHT;
-    case TextAlign::Left:
-      break;
-  }
-  return TTF_WRAPPED_ALIGN_LEFT;
 }
 
 }  // namespace
 
 TextRasterizer::TextRasterizer(MipmapBuilder& mipmaps)
-    : mipmaps_(mipmaps), atlas_(TextureAtlas::Format::Coverage, kAtlasSize, 1) {
-  if (TTF_Init() != 0) {
-    engine::log::Error("text: SDL_ttf failed to start: ", TTF_GetError());
-    return;
-  }
-  started_ = true;
-  ok_ = FontFor(TextStyle{}) != nullptr;
-}
+    : mipmaps_(mipmaps),
+      ok_(painter_.ok()),
+      atlas_(TextureAtlas::Format::Coverage, kAtlasSize, 1) {}
 
 TextRasterizer::~TextRasterizer() {
   for (auto& [key, entry] : entries_) Free(entry.image);
-  for (auto& [file, font] : fonts_)
-    if (font) TTF_CloseFont(font);
-  if (started_) TTF_Quit();
-}
-
-TTF_Font* TextRasterizer::FontFor(const TextStyle& style) {
-  std::string file = FontFile(style);
-  auto it = fonts_.find(file);
-  if (it == fonts_.end()) {
-    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
-    if (!font) engine::log::Error("text: cannot open font ", file, ": ", TTF_GetError());
-    it = fonts_.emplace(file, font).first;
-  }
-  if (!it->second && file != FontFile(TextStyle{})) return FontFor(TextStyle{});
-  return it->second;
 }
 
 bool TextRasterizer::Render(std::string_view text, const TextStyle& style, TextImage& out) {
-  TTF_Font* font = FontFor(style);
-  if (!font) return false;
-  std::string line(text);
-  TTF_SetFontSize(font, std::max(style.pointSize, 1));
-  TTF_SetFontWrappedAlign(font, WrappedAlign(style.align));
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  const SDL_Color white{255, 255, 255, 255};
-  auto wrap = static_cast<Uint32>(std::max(style.wrapWidth, 0));
-  TTF_SetFontOutline(font, 0);
-  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), white, wrap);
-  if (!fill) return false;
-  SDL_Surface* rim = nullptr;
-  if (style.outline > 0) {
-    TTF_SetFontOutline(font, style.outline);
-    rim = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), white, wrap);
-    TTF_SetFontOutline(font, 0);
+  std::optional<PaintedText> painted = painter_.Paint(text, style);
+  if (!painted) return false;
+  const bool hasRim = !painted->rim.rgba.empty();
+  out.lineSkip = painted->lineSkip;
+  out.width = painted->fill.width;
+  out.height = painted->fill.height;
+  if (hasRim) {
+    out.outlineWidth = painted->rim.width;
+    out.outlineHeight = painted->rim.height;
   }
-  out.lineSkip = TTF_FontLineSkip(font);
-  out.width = fill->w;
-  out.height = fill->h;
-  if (rim) {
-    out.outlineWidth = rim->w;
-    out.outlineHeight = rim->h;
-  }
-  bool placed = true;
-  if (style.mipmaps) {
-    out.fill = UploadMipmapped(fill, mipmaps_);
-    if (rim) out.outline = UploadMipmapped(rim, mipmaps_);
-    placed = out.fill != 0;
-  } else {
-    placed = Place(fill, rim, out);
-  }
-  SDL_FreeSurface(fill);
-  if (rim) SDL_FreeSurface(rim);
-  return placed;
+  if (!style.mipmaps) return Place(*painted, out);
+  out.fill = UploadMipmapped(painted->fill, mipmaps_);
+  if (hasRim) out.outline = UploadMipmapped(painted->rim, mipmaps_);
+  return out.fill != 0;
 }
 
-bool TextRasterizer::TryPlace(SDL_Surface* fill, SDL_Surface* outline, TextImage& out) {
-  auto add = [&](SDL_Surface* surface) -> std::optional<AtlasRegion> {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return std::nullopt;
-    auto region =
-        atlas_.Add({rgba->w, rgba->h}, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch);
-    SDL_FreeSurface(rgba);
-    return region;
+bool TextRasterizer::TryPlace(const PaintedText& painted, TextImage& out) {
+  auto add = [&](const CoveragePicture& picture) {
+    return atlas_.Add({picture.width, picture.height}, picture.rgba.data(), picture.width * 4);
   };
-  std::optional<AtlasRegion> fillRegion = add(fill);
+  std::optional<AtlasRegion> fillRegion = add(painted.fill);
   if (!fillRegion) return false;
   out.fillRegion = *fillRegion;
-  if (outline) {
-    std::optional<AtlasRegion> outlineRegion = add(outline);
+  if (!painted.rim.rgba.empty()) {
+    std::optional<AtlasRegion> outlineRegion = add(painted.rim);
     if (!outlineRegion) return false;
     out.outlineRegion = *outlineRegion;
   }
@@ -165,12 +78,12 @@ bool TextRasterizer::TryPlace(SDL_Surface* fill, SDL_Surface* outline, TextImage
   return true;
 }
 
-bool TextRasterizer::Place(SDL_Surface* fill, SDL_Surface* outline, TextImage& out) {
-  if (TryPlace(fill, outline, out)) return true;
+bool TextRasterizer::Place(const PaintedText& painted, TextImage& out) {
+  if (TryPlace(painted, out)) return true;
   MakeRoom();
-  if (TryPlace(fill, outline, out)) return true;
+  if (TryPlace(painted, out)) return true;
   out.inAtlas = false;
-  engine::log::Warning("text: a string of ", fill->w, "x", fill->h,
+  engine::log::Warning("text: a string of ", painted.fill.width, "x", painted.fill.height,
                        " pixels is larger than the text atlas; not drawn");
   return false;
 }
@@ -226,4 +139,4 @@ void TextRasterizer::EndFrame(uint64_t maxIdleFrames) {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

@@ -1,4 +1,4 @@
-// Text to textures: lines of UTF-8 rasterised with SDL2_ttf (DejaVu fonts), one picture per
+// Text to textures: lines of UTF-8 painted by the TextPainter (DejaVu fonts), one picture per
 // distinct string and style, cached across frames.
 //
 // A picture holds the glyphs' coverage; the shaders colour it, so one picture serves every
@@ -10,11 +10,12 @@
 // for a while are freed, so a score that changes every frame does not pile up pictures.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
+#include "app/text_painter.h"
 #include "app/texture_atlas.h"
 
-#include <epoxy/gl.h>
+#include "app/gl.h"
 
 #include <cstdint>
 #include <map>
@@ -22,30 +23,9 @@
 #include <string_view>
 #include <tuple>
 
-struct _TTF_Font;
-struct SDL_Surface;
-
 namespace brick::app {
 
 class MipmapBuilder;
-
-enum class TextAlign { Left, Center, Right };
-
-struct TextStyle {
-  // Font name: "" is the game's default (DejaVu Sans), else the name of a file of the game's
-  // Font/ folder without ".ttf" ("DejaVuSans-Bold") or a path to a font file.
-  std::string font;
-  bool bold = false;
-  // Point size at 72 dpi (about the em height in pixels).
-  int pointSize = 32;
-  // Outline thickness in pixels; 0 for none.
-  int outline = 0;
-  // Lines longer than this many pixels wrap at spaces; 0 breaks only at '\n'.
-  int wrapWidth = 0;
-  TextAlign align = TextAlign::Left;
-  // Build mipmaps, for text seen at a distance in the world.
-  bool mipmaps = false;
-};
 
 struct TextImage {
   int width = 0;
@@ -74,7 +54,7 @@ class TextRasterizer {
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
 
-  // False when SDL2_ttf or the default font could not be opened (logged once); Get then
+  // False when the painter or the default font could not be opened (logged once); Get then
   // returns null and text is not drawn.
   bool ok() const { return ok_; }
 
@@ -98,19 +78,17 @@ class TextRasterizer {
   // The text, then the style's fields in declaration order.
   using Key = std::tuple<std::string, std::string, bool, int, int, int, TextAlign, bool>;
 
-  _TTF_Font* FontFor(const TextStyle& style);
   bool Render(std::string_view text, const TextStyle& style, TextImage& out);
   // Puts the rendered fill (and outline) of screen text into the atlas, making room if needed.
-  bool Place(SDL_Surface* fill, SDL_Surface* outline, TextImage& out);
-  bool TryPlace(SDL_Surface* fill, SDL_Surface* outline, TextImage& out);
+  bool Place(const PaintedText& painted, TextImage& out);
+  bool TryPlace(const PaintedText& painted, TextImage& out);
   // Grows the atlas, or once it is at its largest, drops every screen-text entry.
   void MakeRoom();
   static void Free(TextImage& image);
 
   MipmapBuilder& mipmaps_;
-  bool started_ = false;  // TTF_Init succeeded (it counts; each start needs one quit)
+  TextPainter painter_;
   bool ok_ = false;
-  std::map<std::string, _TTF_Font*> fonts_;  // by file
   std::map<Key, Entry> entries_;
   uint64_t frame_ = 0;
   TextureAtlas atlas_;
@@ -119,4 +97,4 @@ class TextRasterizer {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

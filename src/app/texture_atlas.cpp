@@ -1,4 +1,4 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/texture_atlas.h"
 
@@ -80,4 +80,4 @@ glm::vec4 TextureAtlas::Coordinates(const AtlasRegion& region, glm::vec2 from, g
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

@@ -7,11 +7,11 @@
 // it, and places again what it still needs. Needs a current GL context for its whole life.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/frame/shelf_packer.h"
 
-#include <epoxy/gl.h>
+#include "app/gl.h"
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -63,4 +63,4 @@ class TextureAtlas {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

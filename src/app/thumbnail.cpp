@@ -18,7 +18,7 @@
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 
-#include <epoxy/gl.h>
+#include "app/gl.h"
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 

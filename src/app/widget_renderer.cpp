@@ -1,4 +1,4 @@
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/widget_renderer.h"
 
@@ -369,4 +369,4 @@ void WidgetRenderer::AddText(const engine::WidgetDrawItem& item) {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL

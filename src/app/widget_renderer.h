@@ -10,13 +10,13 @@
 // context.
 #pragma once
 
-#if BRICK_HAVE_APP
+#if BRICK_HAVE_GL
 
 #include "app/gl_program.h"
 #include "app/scene_renderer.h"
 #include "app/texture_atlas.h"
 
-#include <epoxy/gl.h>
+#include "app/gl.h"
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -113,4 +113,4 @@ class WidgetRenderer {
 
 }  // namespace brick::app
 
-#endif  // BRICK_HAVE_APP
+#endif  // BRICK_HAVE_GL
