@@ -1,5 +1,8 @@
 #include "autoplay/autoplay_command.h"
 
+#include "game/game_session.h"
+#include "platform/log/log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -63,45 +66,82 @@ std::string FormatRun(const RunRecord& run, bool json, const engine::ResidentMem
   return line;
 }
 
-int RunAutoplay(GameSession& session, const AutoplayOptions& options, std::ostream& out,
-                std::ostream& err) {
-  if (options.levels < 0 || options.runs < 0 || !(options.fps > 0.0) || options.triesPerLevel < 1) {
-    err << "brickrun: autoplay needs levels >= 0, runs >= 0, fps > 0 and at least one try per "
-           "level\n";
-    return 1;
-  }
+namespace {
+
+BotSettings BotSettingsFor(const AutoplayOptions& options) {
   BotSettings settings;
   settings.watchAds = options.watchAds;
   settings.visitStore = options.visitStore;
   settings.randomPlay = options.randomPlay;
   if (options.randomPlay) settings.runTimeLimit = kRandomPlayRunSeconds;
-  AutoplayBot bot(settings);
-  const auto dt = static_cast<float>(1.0 / options.fps);
-  const auto maxFrames = static_cast<long>(std::ceil(kSecondsPerRunAtMost * options.fps));
-  int won = 0;
-  int lostRunning = 0;
-  int played = 0;
-  auto goesOn = [&] { return options.runs > 0 ? played < options.runs : won < options.levels; };
-  while (goesOn()) {
-    std::optional<RunRecord> run = PlayRun(session, bot, dt, maxFrames, options.step);
-    if (!run) {
-      err << "brickrun: the autoplay got stuck: no run ended in " << kSecondsPerRunAtMost << " s\n";
-      return 1;
-    }
-    const engine::ResidentMemory memory = engine::ReadResidentMemory();
-    out << FormatRun(*run, options.json, options.reportMemory ? &memory : nullptr) << '\n'
-        << std::flush;
-    ++played;
-    if (run->won) {
-      ++won;
-      lostRunning = 0;
-    } else if (++lostRunning >= options.triesPerLevel && options.runs == 0) {
-      err << "brickrun: level " << run->level << " lost " << lostRunning
-          << " times running; the autoplay gives up\n";
-      return 1;
-    }
+  return settings;
+}
+
+}  // namespace
+
+AutoplayRun::AutoplayRun(const AutoplayOptions& options, std::ostream& out, std::ostream& err)
+    : options_(options),
+      out_(out),
+      err_(err),
+      bot_(BotSettingsFor(options)),
+      dt_(static_cast<float>(1.0 / options.fps)),
+      maxFrames_(static_cast<long>(std::ceil(kSecondsPerRunAtMost * options.fps))),
+      valid_(options.levels >= 0 && options.runs >= 0 && options.fps > 0.0 &&
+             options.triesPerLevel >= 1) {}
+
+std::optional<int> AutoplayRun::Frame(GameSession& session) {
+  if (!valid_) {
+    err_ << "brickrun: autoplay needs levels >= 0, runs >= 0, fps > 0 and at least one try per "
+            "level\n";
+    return 1;
   }
-  return 0;
+  auto goesOn = [&] {
+    return options_.runs > 0 ? played_ < options_.runs : won_ < options_.levels;
+  };
+  if (!goesOn()) return 0;
+  // A run ends on the frame the bot sees the next level: that frame is then acted anew.
+  while (std::optional<RunRecord> run = bot_.Act(session, dt_)) {
+    if (std::optional<int> exit = Finish(*run)) return exit;
+    if (!goesOn()) return 0;
+  }
+  if (framesInRun_ == maxFrames_) {
+    engine::log::Error("autoplay: no run finished in ", maxFrames_, " frames");
+    err_ << "brickrun: the autoplay got stuck: no run ended in " << kSecondsPerRunAtMost << " s\n";
+    return 1;
+  }
+  ++framesInRun_;
+  if (options_.step) {
+    options_.step(session, dt_);
+  } else {
+    session.Step(dt_);
+  }
+  return std::nullopt;
+}
+
+std::optional<int> AutoplayRun::Finish(const RunRecord& run) {
+  framesInRun_ = 0;
+  const engine::ResidentMemory memory = engine::ReadResidentMemory();
+  out_ << FormatRun(run, options_.json, options_.reportMemory ? &memory : nullptr) << '\n'
+       << std::flush;
+  ++played_;
+  if (run.won) {
+    ++won_;
+    lostRunning_ = 0;
+  } else if (++lostRunning_ >= options_.triesPerLevel && options_.runs == 0) {
+    err_ << "brickrun: level " << run.level << " lost " << lostRunning_
+         << " times running; the autoplay gives up\n";
+    return 1;
+  }
+  return std::nullopt;
+}
+
+int RunAutoplay(GameSession& session, const AutoplayOptions& options, std::ostream& out,
+                std::ostream& err) {
+  AutoplayRun run(options, out, err);
+  std::optional<int> exit;
+  while (!(exit = run.Frame(session))) {
+  }
+  return *exit;
 }
 
 }  // namespace brick::autoplay

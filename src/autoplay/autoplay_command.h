@@ -48,6 +48,32 @@ struct AutoplayOptions {
   FrameStep step;
 };
 
+// The autoplay one frame at a time, for a front end whose loop belongs to the platform (a
+// page's animation frames): RunAutoplay is this, stepped until it ends.
+class AutoplayRun {
+ public:
+  AutoplayRun(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+  // Acts and steps one frame of `session` (reporting a run that ended before it); the exit
+  // code, as RunAutoplay's, once the autoplay is over.
+  std::optional<int> Frame(GameSession& session);
+
+ private:
+  // Reports `run` and counts it; the exit code when it ends the autoplay.
+  std::optional<int> Finish(const RunRecord& run);
+
+  AutoplayOptions options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  AutoplayBot bot_;
+  float dt_;
+  long maxFrames_;
+  long framesInRun_ = 0;
+  int won_ = 0;
+  int lostRunning_ = 0;
+  int played_ = 0;
+  bool valid_;
+};
+
 // Runs the autoplay on `session`. 0 once `levels` levels are won (or `runs` runs played); 1 when
 // a level is lost `triesPerLevel` times running (not with `runs`) or the bot gets stuck (why, on
 // `err`).
