@@ -81,6 +81,15 @@ class SavedState {
   bool blend_, scissor_, cull_, depth_;
 };
 
+// WebGL keeps a framebuffer from drawing into a level outside the texture's level range, so
+// in a page the levels cannot be drawn one from the other: the browser's own mipmap
+// generation builds them (it has no start-up cost to avoid).
+#if defined(__EMSCRIPTEN__)
+constexpr bool kDrawLevels = false;
+#else
+constexpr bool kDrawLevels = true;
+#endif
+
 // The size of the level below one of `size` pixels, as the GL halves it.
 int Half(int size) {
   return std::max(size / 2, 1);
@@ -124,7 +133,7 @@ void MipmapBuilder::Build(GLuint texture, int width, int height) {
   if (width <= 0 || height <= 0) return;
   SavedState saved;
   glBindTexture(GL_TEXTURE_2D, texture);
-  if (!program_.valid()) {
+  if (!program_.valid() || !kDrawLevels) {
     glGenerateMipmap(GL_TEXTURE_2D);
     return;
   }

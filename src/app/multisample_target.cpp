@@ -22,6 +22,11 @@ bool SoftwareDriver() {
 }  // namespace
 
 int ChooseSamples() {
+#if defined(__EMSCRIPTEN__)
+  // A page's canvas cannot take a resolve from a framebuffer of another format, and WebGL
+  // hides the driver's name: the page asks the browser for a multisampled canvas instead.
+  return 0;
+#endif
   int samples = SoftwareDriver() ? 0 : 4;
   if (const char* setting = std::getenv("BRICKRUN_MSAA")) samples = std::atoi(setting);
   GLint most = 0;

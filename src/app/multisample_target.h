@@ -3,7 +3,8 @@
 //
 // A GPU smooths edges for little cost, a software rasteriser pays for every sample (4x was a
 // third of a frame under llvmpipe and 150 ms of the window's start), so the default is 4
-// samples on a GPU and none on a software driver. BRICKRUN_MSAA=N (0, 2, 4, 8) sets it.
+// samples on a GPU and none on a software driver. BRICKRUN_MSAA=N (0, 2, 4, 8) sets it. In a
+// page the canvas itself is multisampled by the browser (src/web/web_canvas.cpp), never this.
 // Needs a current GL context for its whole life.
 #pragma once
 

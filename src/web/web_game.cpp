@@ -1,0 +1,161 @@
+#include "web/web_game.h"
+
+#include "app/session.h"
+#include "data/player_saver.h"
+#include "game/game_mgr.h"
+#include "platform/scene/scene.h"
+#include "player/player.h"
+#include "ui/run_guide.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace brick::web {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// A player's game differs from run to run, and its analytics records carry real times.
+GameSession::Settings PlayerSettings(const app::Options& options) {
+  GameSession::Settings settings = app::SessionSettings(options);
+  settings.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^
+                  static_cast<uint64_t>(emscripten_date_now());
+  settings.clock = [] { return emscripten_date_now() / 1000.0; };
+  return settings;
+}
+
+// The bot's game is the headless autoplay's: its seed, simulated times.
+GameSession::Settings AutoplaySettings(const app::Options& options) {
+  GameSession::Settings settings = app::SessionSettings(options);
+  settings.seed = options.seed;
+  return settings;
+}
+
+autoplay::AutoplayOptions AutoplayOptionsFor(const app::Options& options) {
+  autoplay::AutoplayOptions autoplay;
+  autoplay.levels = static_cast<int>(options.levels);
+  autoplay.fps = options.fps;
+  autoplay.json = options.json;
+  autoplay.watchAds = options.ads;
+  autoplay.visitStore = options.store;
+  autoplay.runs = static_cast<int>(options.runs);
+  if (options.randomPlay) autoplay.randomPlay = options.seed;
+  return autoplay;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+  static_cast<WebGame*>(self)->SetHidden(event->hidden);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, long speed) {
+  std::unique_ptr<WebGame> game(new WebGame());
+  game->options_ = options;
+  game->speed_ = std::max(speed, 1L);
+  game->canvas_ = WebCanvas::Open(kCanvas);
+  if (!game->canvas_) return nullptr;
+  game->session_ = app::StartGame(
+      options, options.autoplay ? AutoplaySettings(options) : PlayerSettings(options));
+  if (!game->session_) return nullptr;
+  game->session_->scene().SetScreenSize(game->canvas_->drawableSize());
+  game->renderer_ = std::make_unique<app::FrameRenderer>();
+  if (!game->renderer_->ok()) return nullptr;
+  game->input_ = std::make_unique<WebInput>(kCanvas);
+  game->audio_ = std::make_unique<WebAudio>();
+  if (options.autoplay) {
+    autoplay::AutoplayOptions autoplay = AutoplayOptionsFor(options);
+    // Each step moves sound on by the simulated frame, as a player's frame does.
+    autoplay.step = [audio = game->audio_.get()](GameSession& session, float dt) {
+      session.Step(dt);
+      audio->Pump(session.scene().time().deltaTime());
+    };
+    game->autoplay_ = std::make_unique<autoplay::AutoplayRun>(autoplay, game->lines_, std::cerr);
+  }
+  emscripten_set_visibilitychange_callback(game.get(), EM_FALSE, OnVisibility);
+  EmscriptenVisibilityChangeEvent visibility{};
+  game->hidden_ = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+                  visibility.hidden;
+  return game;
+}
+
+void WebGame::SetHidden(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  lastFrameMs_ = -1.0;  // the time away is not played
+  if (!hidden) return;
+  input_->ReleaseAll();
+  input_->Report(session_->scene().input(), canvas_->drawableSize(), canvas_->cssSize());
+  RunGuide::HoldAfterFocusLoss(session_->scene());
+}
+
+void WebGame::Frame() {
+  if (hidden_ || autoplayOver_) return;
+  engine::Scene& scene = session_->scene();
+  glm::ivec2 size = canvas_->Fit();
+  scene.SetScreenSize(size);
+  if (autoplay_) {
+    autoplayOver_ = !StepAutoplay();
+  } else {
+    StepPlayer();
+  }
+  renderer_->Render(scene, size);
+}
+
+void WebGame::StepPlayer() {
+  double now = emscripten_get_now();
+  auto dt = static_cast<float>(lastFrameMs_ < 0.0 ? 0.0 : (now - lastFrameMs_) / 1000.0);
+  lastFrameMs_ = now;
+  input_->Report(session_->scene().input(), canvas_->drawableSize(), canvas_->cssSize());
+  session_->Step(dt);  // the scene clamps long frames
+  audio_->Pump(session_->scene().time().deltaTime());
+}
+
+bool WebGame::StepAutoplay() {
+  for (long i = 0; i < speed_; ++i) {
+    if (std::optional<int> exit = autoplay_->Frame(*session_)) {
+      PassLines();
+      EM_ASM({ window.brickRunExit = $0; }, *exit);
+      return false;
+    }
+  }
+  PassLines();
+  return true;
+}
+
+void WebGame::PassLines() {
+  std::string text = lines_.str();
+  if (text.empty()) return;
+  lines_.str({});
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+  EM_ASM(
+      {
+        var lines = UTF8ToString($0).split('\n').filter(function(line) { return line; });
+        window.brickRunLines = (window.brickRunLines || []).concat(lines);
+      },
+      text.c_str());
+}
+
+std::string WebGame::StateJson() const {
+  engine::Scene& scene = session_->scene();
+  GameMgr* gm = GameMgr::Instance();
+  Player* player = gm ? gm->player.get() : nullptr;
+  nlohmann::ordered_json state = {{"frame", scene.time().frameCount()},
+                                  {"blockCount", player ? player->blockCount : 0},
+                                  {"runnerY", player ? player->transform().position().y : 0.0f},
+                                  {"running", gm && gm->runUnderway()},
+                                  {"over", gm && gm->isOver},
+                                  {"levelId", GameSaveData::PlayerSaver::GetLevelId()},
+                                  {"coin", GameSaveData::PlayerSaver::GetCoin()},
+                                  {"paused", hidden_}};
+  return state.dump();
+}
+
+}  // namespace brick::web
