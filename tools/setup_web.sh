@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the web build needs and builds its third-party libraries once.
 #
-# - Debian's Emscripten (emcc), node and brotli, installed only when missing.
+# - Debian's Emscripten (emcc), node, brotli and chromium (the browser tests), installed only
+#   when missing.
 # - Bullet and SQLite from Debian's source packages, the same versions as the desktop build's
 #   libraries, fetched through a deb-src entry made from this machine's own apt sources, then
 #   compiled with emcc into a cache outside the clone:
@@ -42,7 +43,7 @@ install_missing() {
 # node may come from elsewhere than Debian; only ask for Debian's when there is none.
 node_pkg=()
 command -v node >/dev/null || node_pkg=(nodejs)
-install_missing emscripten brotli dpkg-dev tcl "${node_pkg[@]}"
+install_missing emscripten brotli dpkg-dev tcl chromium "${node_pkg[@]}"
 
 # A deb-src twin of every binary source of this machine, so the sources come from the same
 # mirror and suite as the binaries. Written once; the host names are read, never spelled here.

@@ -3,7 +3,8 @@
 # bot's JSON lines from `node brickrun.js` equal those of the native brickrun, and the saves the
 # two leave in their fresh data folders hash the same (same keys, same encodings). The second
 # case takes the advertisements, whose events come from the ad SDK's worker thread natively and
-# from the caller's thread in the one-threaded web build.
+# from the caller's thread in the one-threaded web build. Last, a refused option: the command
+# line's exceptions are caught in wasm as natively (same line, same exit status).
 #
 # Usage: tests/web/autoplay_test.sh NATIVE_BUILD WEB_BUILD
 # Exits 77 (skipped, one line saying why) where node or the web build is missing.
@@ -45,3 +46,12 @@ for i in "${!cases[@]}"; do
   [ "$native_hash" = "$web_hash" ] ||
     fail "the saves differ on: ${cases[$i]} (desktop $native_hash, web $web_hash)"
 done
+
+set +e
+native_refusal="$("$native" --fps abc 2>&1)"
+native_status=$?
+web_refusal="$(node "$web" --fps abc 2>&1)"
+web_status=$?
+set -e
+[ "$native_refusal|$native_status" = "$web_refusal|$web_status" ] ||
+  fail "a refused option: desktop '$native_refusal' ($native_status), web '$web_refusal' ($web_status)"
