@@ -80,6 +80,15 @@
   };
   progress(0.05, 'Loading…');
 
+  // Every save reaches IndexedDB before the tab goes: the browser finishes a copy started now.
+  function flushSaves() {
+    if (window.Module.brickFlushSaves) window.Module.brickFlushSaves();
+  }
+  window.addEventListener('pagehide', flushSaves);
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) flushSaves();
+  });
+
   // The game's state for tests and tools, read-only.
   window.brickState = function () {
     var module = window.Module;

@@ -5,7 +5,8 @@
 // in its build folder reads the checkout's assets/ it was built from.
 #pragma once
 
-#include <filesystem>
+#include "platform/files/file_source.h"
+
 #include <string>
 
 namespace brick::app {
@@ -14,8 +15,8 @@ namespace brick::app {
 // line naming every folder it looked in.
 bool UseContentFolder(const std::string& assetsOption);
 
-// The folder of the game's font files: Font/ of the content in use, else that of the game's own
+// The content that holds the game's font files (Font/): the content in use, else the game's own
 // content (fixtures and modded content seldom bring fonts). Decided on first use.
-const std::filesystem::path& FontFolder();
+const engine::FileSource& FontSource();
 
 }  // namespace brick::app

@@ -4,27 +4,30 @@
 
 #include "app/content_folder.h"
 #include "platform/log/log.h"
+#include "platform/resources/resources.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 namespace brick::app {
 namespace {
 
 // The game ships its fonts with its content: a system folder may hold other versions or none.
+// The font's file among the game's fonts (Font/ of FontSource()); a name that is not a plain
+// file name gets the default font.
 std::string FontFile(const TextStyle& style) {
   std::string name = style.font.empty() ? "DejaVuSans" : style.font;
-  if (name.find('/') != std::string::npos) return name;
+  if (name.find('/') != std::string::npos || !engine::Resources::IsValidPath(name))
+    name = "DejaVuSans";
   if (style.bold && name.find("Bold") == std::string::npos) {
-    std::filesystem::path bold = FontFolder() / (name + "-Bold.ttf");
-    if (std::filesystem::exists(bold)) return bold.string();
+    std::string bold = "Font/" + name + "-Bold.ttf";
+    if (FontSource().Exists(bold)) return bold;
   }
-  return (FontFolder() / (name + ".ttf")).string();
+  return "Font/" + name + ".ttf";
 }
 
 int WrappedAlign(TextAlign align) {
@@ -61,19 +64,32 @@ CoveragePicture TakePicture(SDL_Surface* surface) {
 }  // namespace
 
 struct TextPainter::Fonts {
+  struct Loaded {
+    std::string bytes;  // the file, read by the font while it is open
+    TTF_Font* font = nullptr;
+  };
   bool started = false;  // TTF_Init succeeded (it counts; each start needs one quit)
-  std::map<std::string, TTF_Font*> byFile;
+  std::map<std::string, Loaded> byFile;
 
   TTF_Font* For(const TextStyle& style) {
     std::string file = FontFile(style);
     auto it = byFile.find(file);
     if (it == byFile.end()) {
-      TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
-      if (!font) engine::log::Error("text: cannot open font ", file, ": ", TTF_GetError());
-      it = byFile.emplace(file, font).first;
+      it = byFile.emplace(file, Loaded{}).first;
+      Loaded& loaded = it->second;
+      // SDL_ttf reads the font's bytes as it needs them: they stay in the map beside it.
+      if (std::optional<std::string> bytes = FontSource().Read(file)) {
+        loaded.bytes = std::move(*bytes);
+        SDL_RWops* rw =
+            SDL_RWFromConstMem(loaded.bytes.data(), static_cast<int>(loaded.bytes.size()));
+        loaded.font = rw ? TTF_OpenFontRW(rw, 1, 32) : nullptr;
+      }
+      if (!loaded.font)
+        engine::log::Error("text: cannot open font ", file, " of ", FontSource().Where(), ": ",
+                           TTF_GetError());
     }
-    if (!it->second && file != FontFile(TextStyle{})) return For(TextStyle{});
-    return it->second;
+    if (!it->second.font && file != FontFile(TextStyle{})) return For(TextStyle{});
+    return it->second.font;
   }
 };
 
@@ -87,8 +103,8 @@ TextPainter::TextPainter() : fonts_(std::make_unique<Fonts>()) {
 }
 
 TextPainter::~TextPainter() {
-  for (auto& [file, font] : fonts_->byFile)
-    if (font) TTF_CloseFont(font);
+  for (auto& [file, loaded] : fonts_->byFile)
+    if (loaded.font) TTF_CloseFont(loaded.font);
   if (fonts_->started) TTF_Quit();
 }
 

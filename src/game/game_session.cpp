@@ -4,9 +4,9 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/resources/main_scene.h"
-#include "platform/sdk/desktop_native_bridge.h"
 #include "platform/sdk/local_ad_sdk.h"
 #include "platform/sdk/local_analytics_sdk.h"
+#include "platform/sdk/platform_native_bridge.h"
 #include "platform/sdk/sdk_services.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, std::s
   adSettings.seed = settings.seed;
   session->ads_ = engine::LocalAdSdk::Create(adSettings);
   engine::SdkServices::UseAds(session->ads_);
-  engine::SdkServices::UseNative(std::make_shared<engine::DesktopNativeBridge>());
+  engine::SdkServices::UseNative(engine::CreatePlatformNativeBridge());
 
   if (!engine::LoadMainScene(*scene)) {
     engine::log::Error("the main scene failed to load");

@@ -6,7 +6,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 extern "C" {
@@ -25,7 +24,7 @@ namespace {
 // The page names each face after its file ("DejaVuSans-Bold" for Font/DejaVuSans-Bold.ttf).
 std::string Family(const TextStyle& style) {
   std::string name = style.font.empty() ? "DejaVuSans" : style.font;
-  if (name.find('/') != std::string::npos) name = std::filesystem::path(name).stem().string();
+  if (name.find('/') != std::string::npos) return "DejaVuSans";  // fonts come from Font/ only
   if (style.bold && name.find("Bold") == std::string::npos &&
       brick_text_has_family((name + "-Bold").c_str()))
     return name + "-Bold";

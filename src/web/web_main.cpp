@@ -5,6 +5,7 @@
 #include "app/content_folder.h"
 #include "app/options.h"
 #include "platform/log/log.h"
+#include "platform/prefs/web_saves.h"
 #include "web/web_game.h"
 
 #include <emscripten.h>
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
           brick::app::ParseOptions(static_cast<int>(args.size()), args.data(), options))
     return *exit;
   engine::log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+  // Saves live in the page's own folder (kept in IndexedDB), not the desktop's.
+  if (options.dataDir.empty()) options.dataDir = engine::web_saves::Folder().string();
   if (!brick::app::UseContentFolder(options.assetsDir)) return 1;
   game = brick::web::WebGame::Start(options, speed);
   if (!game) return 1;

@@ -50,6 +50,15 @@ async function open(browser, url, query) {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
+  // A finger the page's own events bring (CDP's touches lift all fingers at once).
+  await page.evaluateOnNewDocument(() => {
+    window.secondFinger = (type) => {
+      const canvas = document.getElementById('canvas');
+      const finger = new Touch({ identifier: 2, target: canvas, clientX: 60, clientY: 100 });
+      canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true,
+        touches: type === 'touchstart' ? [finger] : [], changedTouches: [finger] }));
+    };
+  });
   await page.goto(url + query, { waitUntil: 'load' });
   await page.waitForFunction(() => window.brickFirstFrameMs !== undefined, { timeout: 60000 });
   return { page, errors };
@@ -141,17 +150,21 @@ describe('the page in headless Chromium, as a phone', () => {
     await waitState(page, (s) => s.frame >= 30);
     await touch(client, 'touchStart', [[1, 180, 400]]);
     await touch(client, 'touchEnd', []);
-    await waitState(page, (s) => s.running && s.blockCount >= 4);
+    await waitState(page, (s) => s.running && s.blockCount >= 8);
     const carried = (await state(page)).blockCount;
     await touch(client, 'touchStart', [[1, 180, 400]]);
-    // A second finger comes and goes: the first still holds.
-    await touch(client, 'touchStart', [[1, 180, 400], [2, 60, 100]]);
-    await touch(client, 'touchEnd', [[1, 180, 400]]);
     await waitState(page, `(s) => s.blockCount <= ${carried - 2}`);
+    // A second finger comes and lifts while the first stays down: the hold goes on.
+    await page.evaluate(() => secondFinger('touchstart'));
+    await page.evaluate(() => secondFinger('touchend'));
+    const afterSecond = (await state(page)).blockCount;
+    await waitState(page, `(s) => s.blockCount <= ${afterSecond - 2}`);
+    // Let go, the runner lays nothing more and falls off the stack it stood on.
     const held = await state(page);
     await touch(client, 'touchEnd', []);
-    // Let go, the runner lays nothing more and falls at the course's next gap.
-    await waitState(page, `(s) => s.runnerY < ${held.runnerY - 1} || s.over`, 60000);
+    await waitState(page, `(s) => s.runnerY < ${held.runnerY - 1}`);
+    const dropped = await state(page);
+    assert.ok(dropped.blockCount >= held.blockCount - 1, 'bricks were laid after the release');
     await page.close();
   });
 

@@ -1,5 +1,7 @@
 #include "platform/log/log.h"
 
+#include "platform/text/float_chars.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -25,7 +27,7 @@ LogState& State() {
 template <class T>
 std::string ShortestText(T v) {
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  auto res = FloatToChars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
 }
 

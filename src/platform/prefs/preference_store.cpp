@@ -5,6 +5,12 @@
 #include "platform/sqlite/damaged_file.h"
 #include "platform/sqlite/sqlite_handles.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/prefs/web_saves.h"
+
+#include <set>
+#endif
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -221,10 +227,11 @@ OpenResult CheckSchema(sqlite3* db) {
   return Fail(OpenOutcome::Ready, "");
 }
 
-// WAL mode, full sync, and a log that is checkpointed and cut back often.
+// WAL mode (a rollback journal in a browser), full sync, and a log that is checkpointed and cut
+// back often.
 OpenResult ConfigureWriting(sqlite3* db) {
   std::string mode;
-  if (int rc = QueryText(db, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK) {
+  if (int rc = QueryText(db, sqlite::kJournalModePragma, mode); rc != SQLITE_OK) {
     return FailFromCode(db, rc, "setting the journal mode");
   }
   if (int rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
@@ -303,6 +310,40 @@ OpenResult OpenForReading(const std::filesystem::path& file) {
   return OpenDatabase(sqlite::ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false);
 }
 
+#ifdef __EMSCRIPTEN__
+
+// A browser has no file locks: the page holds the folder among the site's tabs (web_saves.h),
+// and within the page the held lock files are counted here, as the kernel counts them natively.
+class WriterLock {
+ public:
+  enum class Outcome { Held, TakenByAnother, NotPossible };
+
+  Outcome Take(const std::filesystem::path& file) {
+    if (!web_saves::HeldByThisPage()) return Outcome::TakenByAnother;
+    std::string name = sqlite::AbsolutePath(file) + ".lock";
+    if (!Held().insert(name).second) return Outcome::TakenByAnother;
+    name_ = std::move(name);
+    return Outcome::Held;
+  }
+  void Release() {
+    if (!name_.empty()) Held().erase(name_);
+    name_.clear();
+  }
+  ~WriterLock() { Release(); }
+  WriterLock() = default;
+  WriterLock(WriterLock&& other) noexcept : name_(std::move(other.name_)) { other.name_.clear(); }
+  WriterLock& operator=(const WriterLock&) = delete;
+
+ private:
+  static std::set<std::string>& Held() {
+    static std::set<std::string> held;
+    return held;
+  }
+  std::string name_;
+};
+
+#else
+
 // The writer's lock on "<file>.lock", held while the descriptor is open. Only the lock counts, not
 // the file: a game killed mid-save leaves the file, and the kernel drops its lock.
 class WriterLock {
@@ -330,6 +371,8 @@ class WriterLock {
  private:
   int fd_ = -1;
 };
+
+#endif
 
 // A save kept until the file takes it: the entry's new state, or an increment of it.
 struct PendingSave {
@@ -477,6 +520,9 @@ struct PreferenceStore::Impl {
     pending.clear();
     pendingEraseAll = false;
     Become(PrefSaving::Saving, "");
+#ifdef __EMSCRIPTEN__
+    web_saves::Changed();
+#endif
     return true;
   }
 
@@ -531,6 +577,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem
   auto impl = std::make_unique<Impl>();
   impl->file = file;
   bool writing = access == PrefAccess::Write;
+#ifdef __EMSCRIPTEN__
+  if (writing && web_saves::Refused()) return InMemoryInstead(file, web_saves::RefusalReason());
+#endif
   PrefSaving readState = PrefSaving::ReadOnly;
   std::string readReason = "opened to read";
   if (writing) {
@@ -673,6 +722,15 @@ std::vector<PrefEntry> PreferenceStore::List() const {
 }
 
 bool PreferenceStore::RetrySaves() {
+#ifdef __EMSCRIPTEN__
+  // The browser may stop keeping the page's data after the start (no room left): the saves then
+  // last this session only, and the store says so once.
+  if (impl_->Writable() && web_saves::Refused()) {
+    impl_->Become(PrefSaving::ReadOnly, web_saves::RefusalReason());
+    log::Error("Preference store ", impl_->file.string(), ": ", impl_->reason,
+               "; this session's progress stays in memory only");
+  }
+#endif
   return impl_->Flush();
 }
 

@@ -4,9 +4,6 @@
 #include "platform/resources/template_builder.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #ifndef BRICK_ASSETS_DIR
@@ -18,6 +15,7 @@ namespace {
 
 struct ResourceState {
   std::string root = BRICK_ASSETS_DIR;
+  std::shared_ptr<const FileSource> content = std::make_shared<FolderSource>(root);
   std::map<std::string, TemplateRef, std::less<>> templates;
   std::vector<void (*)()> assetCacheClearers;
   // Templates being read, outermost first: a path met again is a cycle.
@@ -56,8 +54,19 @@ std::string ParseErrorText(const nlohmann::json::exception& e) {
 }  // namespace
 
 void Resources::SetRoot(std::string root) {
+  State().content = std::make_shared<FolderSource>(root);
   State().root = std::move(root);
   ClearCache();
+}
+
+void Resources::SetContent(std::shared_ptr<const FileSource> content) {
+  State().root = content->Where();
+  State().content = std::move(content);
+  ClearCache();
+}
+
+const FileSource& Resources::content() {
+  return *State().content;
 }
 
 const std::string& Resources::root() {
@@ -87,17 +96,9 @@ std::optional<std::string> Resources::ReadFile(std::string_view path, ErrorRepor
                         "\": use names of letters, digits, '_', '-' and '.' joined by '/'"));
     return std::nullopt;
   }
-  std::filesystem::path file = std::filesystem::path(root()) / FileOf(path);
-  std::error_code ec;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-  if (!in.is_open()) {
-    errors.Error(Concat("missing file \"", FileOf(path), "\""));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
+  std::optional<std::string> text = content().Read(FileOf(path));
+  if (!text) errors.Error(Concat("missing file \"", FileOf(path), "\""));
+  return text;
 }
 
 std::optional<nlohmann::json> Resources::ParseJson(const std::string& text, ErrorReporter& errors) {
