@@ -52,6 +52,7 @@
     return Promise.all(loads);
   }
 
+  var lastError = '';
   window.brickRunLines = [];
   window.Module = {
     canvas: document.getElementById('canvas'),
@@ -63,6 +64,10 @@
     monitorRunDependencies: function (left) {
       if (left === 0) progress(0.95, 'Starting…');
     },
+    printErr: function (text) {
+      lastError = text;
+      console.error(text);
+    },
     onAbort: function (what) { fail('Brick Runner stopped: ' + what); },
     onRuntimeInitialized: function () {
       var module = this;
@@ -70,7 +75,7 @@
         progress(1, '');
         bar.classList.add('done');
         var status = module.callMain(commandLine(location.search));
-        if (status) { fail('Brick Runner could not start.'); return; }
+        if (status) { fail('Brick Runner could not start: ' + lastError); return; }
         // The game's first frame is drawn in this animation frame, before this callback.
         requestAnimationFrame(function () { window.brickFirstFrameMs = performance.now(); });
       }, function (error) {

@@ -10,7 +10,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -46,6 +46,7 @@ async function launch(profile) {
 // Opens `query` on the page, collecting every console error and uncaught exception.
 async function open(browser, url, query) {
   const page = await browser.newPage();
+  opened.push(page);
   await page.setViewport(phone);
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -62,6 +63,13 @@ async function open(browser, url, query) {
   await page.goto(url + query, { waitUntil: 'load' });
   await page.waitForFunction(() => window.brickFirstFrameMs !== undefined, { timeout: 60000 });
   return { page, errors };
+}
+
+// Pages still open; each test closes its own at the end, pass or fail, since an open page holds
+// the saves' folder and the next page of the profile could not start.
+const opened = [];
+async function closePages() {
+  while (opened.length) await opened.pop().close().catch(() => {});
 }
 
 const state = (page) => page.evaluate(() => window.brickState());
@@ -92,6 +100,7 @@ describe('the page in headless Chromium, as a phone', () => {
     profile = mkdtempSync(path.join(tmpdir(), 'brickrun-chromium-'));
     browser = await launch(profile);
   });
+  afterEach(closePages);
   after(async () => {
     await browser?.close();
     server?.kill();
@@ -123,7 +132,6 @@ describe('the page in headless Chromium, as a phone', () => {
     assert.ok(colours.size > 500, `${colours.size} colours`);
     assert.ok(chick > 100, 'no yellow runner in the lower half');
     assert.deepEqual(errors, []);
-    await page.close();
   });
 
   test('the bot wins three levels in the page with the headless autoplay\'s lines', async () => {
@@ -140,7 +148,6 @@ describe('the page in headless Chromium, as a phone', () => {
     assert.deepEqual(lines, desktop.trim().split('\n'));
     assert.deepEqual(lines.map((l) => JSON.parse(l).result), ['won', 'won', 'won']);
     assert.deepEqual(errors, []);
-    await page.close();
   });
 
   test('a held touch lays bricks, a second finger leaves the hold alone, a release drops', async () => {
@@ -162,10 +169,11 @@ describe('the page in headless Chromium, as a phone', () => {
     // Let go, the runner lays nothing more and falls off the stack it stood on.
     const held = await state(page);
     await touch(client, 'touchEnd', []);
+    await waitState(page, `(s) => s.frame >= ${held.frame + 2}`);
+    const released = await state(page);
     await waitState(page, `(s) => s.runnerY < ${held.runnerY - 1}`);
     const dropped = await state(page);
-    assert.ok(dropped.blockCount >= held.blockCount - 1, 'bricks were laid after the release');
-    await page.close();
+    assert.ok(dropped.blockCount >= released.blockCount, 'bricks were laid after the release');
   });
 
   test('a page hidden mid-run is paused: its frame count does not move until it returns', async () => {
@@ -177,6 +185,7 @@ describe('the page in headless Chromium, as a phone', () => {
     await waitState(page, (s) => s.running);
     // Another tab in front hides this one, as switching apps does on a phone.
     const other = await browser.newPage();
+    opened.push(other);
     await other.bringToFront();
     await page.waitForFunction(() => document.hidden, { timeout: 10000 });
     const hidden = await state(page);
@@ -185,8 +194,6 @@ describe('the page in headless Chromium, as a phone', () => {
     assert.equal((await state(page)).frame, hidden.frame);
     await page.bringToFront();
     await waitState(page, `(s) => !s.paused && s.frame > ${hidden.frame + 10}`);
-    await other.close();
-    await page.close();
   });
 
   test('a reload keeps the level and the coins won', async () => {
@@ -202,6 +209,5 @@ describe('the page in headless Chromium, as a phone', () => {
     const reloaded = await state(page);
     assert.equal(reloaded.levelId, saved.levelId);
     assert.equal(reloaded.coin, saved.coin);
-    await page.close();
   });
 });
