@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
   jq valgrind python3
+  chromium chromium-driver
   fluidsynth fluid-soundfont-gm vorbis-tools
   clang libclang-rt-14-dev libtsan2
 )

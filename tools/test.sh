@@ -21,6 +21,12 @@ if [ "${BRICK_SKIP_WEB:-0}" != "1" ]; then
 fi
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
+if [ "${BRICK_SKIP_WEB:-0}" != "1" ]; then
+  echo "== the game's page in headless Chromium"
+  status=0
+  bash "$root/tests/web/page_test.sh" "$root/build" "$root/build-web" || status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || exit "$status"
+fi
 echo "== saves killed mid-write (short)"
 bash "$root/tools/kill_saves.sh" 25
 echo "== every template damaged (one kind each)"

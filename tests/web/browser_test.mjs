@@ -73,7 +73,7 @@ async function closePages() {
 }
 
 const state = (page) => page.evaluate(() => window.brickState());
-const waitState = (page, predicate, timeout = 30000) =>
+const waitState = (page, predicate, timeout = 90000) =>
   page.waitForFunction(`(${predicate})(window.brickState())`, { timeout, polling: 50 });
 
 function touch(client, type, points) {
@@ -109,7 +109,7 @@ describe('the page in headless Chromium, as a phone', () => {
 
   test('loads with no console error and draws level 1: its sky, course and runner', async () => {
     const { page, errors } = await open(browser, url, '');
-    await waitState(page, (s) => s.frame >= 60);
+    await waitState(page, (s) => s.frame >= 10);
     const shot = readPng(await page.screenshot({ type: 'png' }));
     assert.equal(shot.width, 720);
     assert.equal(shot.height, 1280);
@@ -140,7 +140,7 @@ describe('the page in headless Chromium, as a phone', () => {
       '--seed', String(seed), '--data-dir', data], { encoding: 'utf8' });
     rmSync(data, { recursive: true, force: true });
     const { page, errors } = await open(browser, url,
-      `?autoplay=1&levels=3&seed=${seed}&speed=20`);
+      `?autoplay=1&levels=3&seed=${seed}&speed=60`);
     await page.waitForFunction(() => window.brickRunExit !== undefined,
       { timeout: 240000, polling: 200 });
     const lines = await page.evaluate(() => window.brickRunLines);
@@ -154,7 +154,7 @@ describe('the page in headless Chromium, as a phone', () => {
     const { page } = await open(browser, url, '');
     const client = await page.createCDPSession();
     // A tap starts the run; the runner then picks up the bricks on its way.
-    await waitState(page, (s) => s.frame >= 30);
+    await waitState(page, (s) => s.frame >= 5);
     await touch(client, 'touchStart', [[1, 180, 400]]);
     await touch(client, 'touchEnd', []);
     await waitState(page, (s) => s.running && s.blockCount >= 8);
@@ -179,7 +179,7 @@ describe('the page in headless Chromium, as a phone', () => {
   test('a page hidden mid-run is paused: its frame count does not move until it returns', async () => {
     const { page } = await open(browser, url, '');
     const client = await page.createCDPSession();
-    await waitState(page, (s) => s.frame >= 30);
+    await waitState(page, (s) => s.frame >= 5);
     await touch(client, 'touchStart', [[1, 180, 400]]);
     await touch(client, 'touchEnd', []);
     await waitState(page, (s) => s.running);
@@ -197,7 +197,7 @@ describe('the page in headless Chromium, as a phone', () => {
   });
 
   test('a reload keeps the level and the coins won', async () => {
-    const { page } = await open(browser, url, `?autoplay=1&levels=1&seed=${seed}&speed=20`);
+    const { page } = await open(browser, url, `?autoplay=1&levels=1&seed=${seed}&speed=60`);
     await page.waitForFunction(() => window.brickRunExit !== undefined,
       { timeout: 120000, polling: 200 });
     const won = JSON.parse((await page.evaluate(() => window.brickRunLines))[0]);

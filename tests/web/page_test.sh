@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The game's page in headless Chromium (tests/web/browser_test.mjs): it draws level 1, the bot
+# wins three levels with the desktop's report lines, a held touch lays bricks, a hidden page
+# pauses, a reload keeps the progress.
+#
+# Usage: tests/web/page_test.sh NATIVE_BUILD WEB_BUILD
+# puppeteer-core comes from the lock file (npm ci) on the first run. Exits 77 (skipped, one line
+# saying why) where Chromium, node or the built page is missing.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+native="$1/brickrun"
+page="$2/page"
+for tool in node npm chromium; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "web page test: skipped: $tool is not installed"
+    exit 77
+  fi
+done
+if [ ! -f "$page/brickweb.js" ]; then
+  echo "web page test: skipped: no $page/brickweb.js (build it with tools/web.sh --build)"
+  exit 77
+fi
+if [ ! -d "$here/node_modules/puppeteer-core" ]; then
+  # Only puppeteer's own code: the browser is Debian's, never downloaded.
+  (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
+fi
+exec node --test-reporter=spec "$here/browser_test.mjs" "$page" "$native"
