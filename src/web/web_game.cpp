@@ -97,6 +97,7 @@ void WebGame::SetHidden(bool hidden) {
 
 void WebGame::Frame() {
   if (hidden_ || autoplayOver_) return;
+  const double start = emscripten_get_now();
   engine::Scene& scene = session_->scene();
   glm::ivec2 size = canvas_->Fit();
   scene.SetScreenSize(size);
@@ -106,6 +107,9 @@ void WebGame::Frame() {
     StepPlayer();
   }
   renderer_->Render(scene, size);
+  const double work = emscripten_get_now() - start;
+  workMs_ += work;
+  worstWorkMs_ = std::max(worstWorkMs_, work);
 }
 
 void WebGame::StepPlayer() {
@@ -154,7 +158,9 @@ std::string WebGame::StateJson() const {
                                   {"over", gm && gm->isOver},
                                   {"levelId", GameSaveData::PlayerSaver::GetLevelId()},
                                   {"coin", GameSaveData::PlayerSaver::GetCoin()},
-                                  {"paused", hidden_}};
+                                  {"paused", hidden_},
+                                  {"workMs", workMs_},
+                                  {"worstWorkMs", worstWorkMs_}};
   return state.dump();
 }
 

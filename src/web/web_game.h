@@ -36,8 +36,10 @@ class WebGame {
   // The page's visibility changed.
   void SetHidden(bool hidden);
 
-  // What the page's tests read: frames stepped, the runner's carried bricks, the saved level
-  // and coins, whether a run is under way, whether the game is paused, as one JSON object.
+  // What the page's tests and measurements read, as one JSON object: frames stepped, the
+  // runner's carried bricks and height, the saved level and coins, whether a run is under way
+  // or over, whether the game is paused, and the milliseconds the animation frames' work (input,
+  // steps and the draw calls; the GPU draws after) took in all and at worst.
   std::string StateJson() const;
 
  private:
@@ -59,6 +61,8 @@ class WebGame {
   long speed_ = 1;
   bool hidden_ = false;
   double lastFrameMs_ = -1.0;
+  double workMs_ = 0.0;
+  double worstWorkMs_ = 0.0;
 };
 
 }  // namespace brick::web
