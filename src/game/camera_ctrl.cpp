@@ -3,7 +3,6 @@
 #include "game/game_mgr.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
-#include "platform/resources/component_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween_manager.h"
 #include "player/player.h"
@@ -221,5 +220,3 @@ void CameraCtrl::StepStoreMove(float dt) {
 }
 
 }  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::CameraCtrl, "CameraCtrl");

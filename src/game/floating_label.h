@@ -26,6 +26,9 @@ void FaceMainCamera(engine::Transform& t);
 // Rises and fades, then destroys its object.
 class FloatingLabel : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<FloatingLabel>& f);
+
   float rise = 1.6f;      // world units per second
   float lifetime = 0.9f;  // seconds, above 0; the last third fades out
 
@@ -41,6 +44,9 @@ class FloatingLabel : public engine::Component {
 // Shows how many bricks `player` carries, beside it; hidden while it carries none.
 class CarryCountLabel : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<CarryCountLabel>& f);
+
   // Beside the runner in the camera's axes: right, up, toward the camera.
   glm::vec3 offset{0.9f, 1.2f, 0.0f};
 

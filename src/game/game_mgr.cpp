@@ -18,7 +18,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky_material.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
@@ -406,10 +406,7 @@ std::string GameMgr::CalculateBalanceFraction() {
   return brick::CalculateBalanceFraction(BalanceLevelFraction(), layers, runFlower);
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::GameMgr, "GameMgr", [](engine::FieldSet<brick::GameMgr>& f) {
-  using brick::GameMgr;
+void GameMgr::Describe(engine::FieldSet<GameMgr>& f) {
   f.Field("playerPfb", &GameMgr::playerPfb);
   f.Field("roadPfb", &GameMgr::roadPfb);
   f.Field("brickPfb", &GameMgr::brickPfb);
@@ -426,4 +423,6 @@ ENGINE_REGISTER_COMPONENT(brick::GameMgr, "GameMgr", [](engine::FieldSet<brick::
   f.Field("levelCount", &GameMgr::levelCount);
   f.Field("testLevel", &GameMgr::testLevel);
   f.Field("testLevelPfb", &GameMgr::testLevelPfb);
-});
+}
+
+}  // namespace brick

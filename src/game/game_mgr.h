@@ -37,6 +37,9 @@ class Chest;
 
 class GameMgr : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<GameMgr>& f);
+
   // The game manager of the running scene; null when none exists.
   static GameMgr* Instance();
 

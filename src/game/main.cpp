@@ -2,7 +2,6 @@
 
 #include "data/global.h"
 #include "data/setting_saver.h"
-#include "platform/resources/component_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "ui/ui_mgr.h"
@@ -28,5 +27,3 @@ void Main::RunStartUp(engine::Scene& scene) {
 }
 
 }  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::Main, "Main");

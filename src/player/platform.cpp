@@ -6,7 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 
 #include <string>
@@ -60,10 +60,10 @@ void Platform::SetSolid(bool solid) {
   if (engine::BoxCollider* second = normalCollider.get()) second->SetEnabled(solid);
 }
 
-}  // namespace brick
+void Platform::Describe(engine::FieldSet<Platform>& f) {
+  f.Field("normalCollider", &Platform::normalCollider);
+  f.Field("upDis", &Platform::upDis);
+  f.Field("noHurt", &Platform::noHurt);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::Platform, "Platform", [](engine::FieldSet<brick::Platform>& f) {
-  f.Field("normalCollider", &brick::Platform::normalCollider);
-  f.Field("upDis", &brick::Platform::upDis);
-  f.Field("noHurt", &brick::Platform::noHurt);
-});
+}  // namespace brick

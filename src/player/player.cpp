@@ -17,7 +17,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/euler.h"
@@ -329,12 +329,12 @@ void Player::FaceSegment(const GameMgr& gm) {
   transform().SetEulerAngles({0.0f, -90.0f - gm.pathAngles[curPathIndex], 0.0f});
 }
 
-}  // namespace brick
+void Player::Describe(engine::FieldSet<Player>& f) {
+  f.Field("body", &Player::body);
+  f.Field("cameraPoint", &Player::cameraPoint);
+  f.Field("winPoint", &Player::winPoint);
+  f.Field("moveSpeed", &Player::moveSpeed);
+  f.Field("blockDeltaTime", &Player::blockDeltaTime);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::Player, "Player", [](engine::FieldSet<brick::Player>& f) {
-  f.Field("body", &brick::Player::body);
-  f.Field("cameraPoint", &brick::Player::cameraPoint);
-  f.Field("winPoint", &brick::Player::winPoint);
-  f.Field("moveSpeed", &brick::Player::moveSpeed);
-  f.Field("blockDeltaTime", &brick::Player::blockDeltaTime);
-});
+}  // namespace brick

@@ -41,6 +41,9 @@ class GameMgr;
 
 class Player : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<Player>& f);
+
   // Set in the runner template.
   engine::Ref<engine::Rigidbody> body;          // the runner's dynamic rigid body
   engine::Ref<engine::GameObject> cameraPoint;  // the follow camera tracks this node

@@ -5,7 +5,7 @@
 #include "data/player_saver.h"
 #include "game/game_mgr.h"
 #include "platform/log/log.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/widgets/image.h"
@@ -101,14 +101,13 @@ void GameUI::ShowAddCoinAnimate(engine::GameObject* moveCoin, int addCoin) {
       });
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::GameUI, "GameUI", [](engine::FieldSet<brick::GameUI>& f) {
-  using brick::GameUI;
+void GameUI::Describe(engine::FieldSet<GameUI>& f) {
   f.Field("coinImg", &GameUI::coinImg);
   f.Field("coinTxt", &GameUI::coinTxt);
   f.Field("curLevel", &GameUI::curLevel);
   f.Field("nxtLevel", &GameUI::nxtLevel);
   f.Field("proBar", &GameUI::proBar);
   f.Field("scoreTxt", &GameUI::scoreTxt);
-});
+}
+
+}  // namespace brick

@@ -26,6 +26,9 @@ namespace brick {
 
 class GameUI : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<GameUI>& f);
+
   // The screen's name on the stack and its template, "UI/GameUI".
   static constexpr const char* kName = "GameUI";
   // Seconds a flying coin takes to reach the coin icon.

@@ -2,7 +2,7 @@
 
 #include "data/build_settings.h"
 #include "data/setting_saver.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/sdk_services.h"
@@ -128,10 +128,7 @@ void SettingUI::OnCloseUI() {
   UIMgr::Instance().Pop();
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::SettingUI, "SettingUI", [](engine::FieldSet<brick::SettingUI>& f) {
-  using brick::SettingUI;
+void SettingUI::Describe(engine::FieldSet<SettingUI>& f) {
   f.Field("audioOpen", &SettingUI::audioOpen);
   f.Field("audioClose", &SettingUI::audioClose);
   f.Field("vibrateOpen", &SettingUI::vibrateOpen);
@@ -139,4 +136,6 @@ ENGINE_REGISTER_COMPONENT(brick::SettingUI, "SettingUI", [](engine::FieldSet<bri
   f.Field("holdToggleOpen", &SettingUI::holdToggleOpen);
   f.Field("holdToggleClose", &SettingUI::holdToggleClose);
   f.Field("shareIcon", &SettingUI::shareIcon);
-});
+}
+
+}  // namespace brick

@@ -28,6 +28,9 @@ namespace brick {
 
 class SettingUI : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<SettingUI>& f);
+
   // The screen's name on the stack and its template, "UI/SettingUI".
   static constexpr const char* kName = "SettingUI";
   // The text the share button hands to the share sheet, with no picture.

@@ -10,7 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button_handler_table.h"
 #include "platform/widgets/image.h"
@@ -168,10 +168,7 @@ void StartUI::ShowTip() {
   tip->gameObject().SetActive(somethingLeft && affordable);
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::StartUI, "StartUI", [](engine::FieldSet<brick::StartUI>& f) {
-  using brick::StartUI;
+void StartUI::Describe(engine::FieldSet<StartUI>& f) {
   f.Field("tapTxt", &StartUI::tapTxt);
   f.Field("skinTip", &StartUI::skinTip);
   f.Field("coinLevel", &StartUI::coinLevel);
@@ -182,4 +179,6 @@ ENGINE_REGISTER_COMPONENT(brick::StartUI, "StartUI", [](engine::FieldSet<brick::
   f.Field("balanceLevelMark", &StartUI::balanceLevelMark);
   f.Field("storeMark", &StartUI::storeMark);
   f.Field("hiddenUnderStore", &StartUI::hiddenUnderStore);
-});
+}
+
+}  // namespace brick

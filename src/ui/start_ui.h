@@ -25,6 +25,9 @@ namespace brick {
 
 class StartUI : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<StartUI>& f);
+
   // The screen's name on the stack and its template, "UI/StartUI".
   static constexpr const char* kName = "StartUI";
 

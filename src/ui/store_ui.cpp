@@ -13,7 +13,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/random/random.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
@@ -511,10 +511,7 @@ void StoreUI::AdRewardStep() {
   SendCountEvent("ADaward", count);
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::StoreUI, "StoreUI", [](engine::FieldSet<brick::StoreUI>& f) {
-  using brick::StoreUI;
+void StoreUI::Describe(engine::FieldSet<StoreUI>& f) {
   f.Field("animCtrl", &StoreUI::animCtrl);
   f.Field("pageMarks", &StoreUI::pageMarks);
   f.Field("drawUnusable", &StoreUI::drawUnusable);
@@ -535,4 +532,6 @@ ENGINE_REGISTER_COMPONENT(brick::StoreUI, "StoreUI", [](engine::FieldSet<brick::
   f.Field("brickChooses", &StoreUI::brickChooses);
   f.Field("brickShades", &StoreUI::brickShades);
   f.Field("brickItems", &StoreUI::brickItems);
-});
+}
+
+}  // namespace brick

@@ -46,6 +46,9 @@ class StoreAnimCtrl;
 
 class StoreUI : public engine::Component, public IAdResultListener {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<StoreUI>& f);
+
   // The two kinds of item, one per page.
   enum class Kind { Skin, Brick };
 
