@@ -3,7 +3,6 @@
 #include "game/camera_ctrl.h"
 #include "game/floating_label.h"
 #include "game/game_mgr.h"
-#include "player/player.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_interface.h"
@@ -46,7 +45,7 @@ void FeedbackMgr::OnDestroy() {
 
 void FeedbackMgr::Update() {
   GameMgr* gm = GameMgr::Instance();
-  Player* player = gm ? gm->player.get() : nullptr;
+  Runner* player = gm ? gm->player.get() : nullptr;
   CarryCountLabel* shown = _carryCount.get();
   if (!player || !carryLabel || (shown && shown->player() == player)) return;
   engine::GameObject* root = LevelRoot();

@@ -1,6 +1,6 @@
 #include "game/floating_label.h"
 
-#include "player/player.h"
+#include "game/runner.h"
 
 #include "platform/render/camera.h"
 #include "platform/render/text_label_3d.h"
@@ -43,13 +43,13 @@ void FloatingLabel::LateUpdate() {
   FaceMainCamera(transform());
 }
 
-void CarryCountLabel::Follow(Player* player) {
+void CarryCountLabel::Follow(Runner* player) {
   _player = player;
 }
 
 void CarryCountLabel::LateUpdate() {
   auto* label = gameObject().GetComponent<engine::TextLabel3D>();
-  Player* player = _player.get();
+  Runner* player = _player.get();
   if (!label) return;
   if (!player) {
     label->SetText("");

@@ -4,6 +4,7 @@
 // and both read their object's TextLabel3D.
 #pragma once
 
+#include "game/runner.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
@@ -17,8 +18,6 @@ class Transform;
 }  // namespace engine
 
 namespace brick {
-
-class Player;
 
 // Turns `t` to the main camera's rotation, so that text on it reads square to the screen.
 void FaceMainCamera(engine::Transform& t);
@@ -50,13 +49,13 @@ class CarryCountLabel : public engine::Component {
   // Beside the runner in the camera's axes: right, up, toward the camera.
   glm::vec3 offset{0.9f, 1.2f, 0.0f};
 
-  void Follow(Player* player);
+  void Follow(Runner* player);
   void LateUpdate() override;
   // The runner followed; null once it is gone.
-  Player* player() const { return _player.get(); }
+  Runner* player() const { return _player.get(); }
 
  private:
-  engine::Ref<Player> _player;
+  engine::Ref<Runner> _player;
 };
 
 }  // namespace brick

@@ -32,7 +32,7 @@ class SkyMaterial;
 namespace brick {
 
 class LevelConfig;
-class Player;
+class Runner;
 class Chest;
 
 class GameMgr : public engine::Component {
@@ -69,7 +69,7 @@ class GameMgr : public engine::Component {
   int runFlower = 0;                    // finish layer reached, from 1
   engine::Ref<LevelConfig> levelConfig;
   engine::Ref<engine::GameObject> levelObj;
-  engine::Ref<Player> player;
+  engine::Ref<Runner> player;  // the runner in play (see Player::InPlay)
   engine::Ref<Chest> chest;
   bool isStart = false;
   bool isOver = false;

@@ -30,7 +30,7 @@ void Platform::Start() {
 void Platform::Update() {
   if (_isValid) return;
   GameMgr* gm = GameMgr::Instance();
-  Player* runner = gm ? gm->player.get() : nullptr;
+  Runner* runner = gm ? gm->player.get() : nullptr;
   if (!runner) return;
   if (transform().position().y <= runner->transform().position().y - upDis) SetSolid(true);
 }
@@ -43,7 +43,7 @@ void Platform::OnCollisionEnter(const engine::Collision& collision) {
   SetSolid(false);
   if (noHurt || _isHurt) return;
   GameMgr* gm = GameMgr::Instance();
-  Player* runner = gm ? gm->player.get() : nullptr;
+  Player* runner = gm ? Player::InPlay(*gm) : nullptr;
   if (!runner) return;
   engine::log::Warning("平台伤血了。。。。。", GrandparentName(gameObject()), " NOHURT:", noHurt);
   runner->DoPlatformHurt();

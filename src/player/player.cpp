@@ -6,11 +6,11 @@
 #include "game/camera_ctrl.h"
 #include "game/feedback_mgr.h"
 #include "game/game_mgr.h"
+#include "game/hud.h"
 #include "game/level_config.h"
 #include "player/character.h"
 #include "player/runner_rules.h"
-#include "ui/game_ui.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include "platform/log/log.h"
 #include "platform/physics/capsule_collider.h"
@@ -151,7 +151,7 @@ void Player::UpdateMove() {
   CheckFall(*gm);
 
   gm->runDistance += HorizontalDistance(transform().position(), start);
-  if (GameUI* hud = GameUI::Find()) hud->ShowProgress();
+  if (Hud* hud = Hud::Find()) hud->ShowProgress();
 }
 
 void Player::Arrive(GameMgr& gm, const glm::vec3& target) {
@@ -298,6 +298,10 @@ void Player::ShowSkin(int skin) {
     return;
   }
   _character->ShowAnimator(CharacterState::Run);
+}
+
+Player* Player::InPlay(const GameMgr& gm) {
+  return dynamic_cast<Player*>(gm.player.get());
 }
 
 void Player::ShowAnimator(CharacterState state) {

@@ -18,9 +18,9 @@
 #include "services/analytics_mgr.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
+#include "services/ui_mgr.h"
 #include "ui/confetti.h"
 #include "ui/game_ui.h"
-#include "ui/ui_mgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +113,7 @@ void BalanceUI::CountUpPayout() {
 
 void BalanceUI::Start() {
   GameMgr* game = GameMgr::Instance();
-  Player* runner = game ? game->player.get() : nullptr;
+  Runner* runner = game ? game->player.get() : nullptr;
   if (!runner) {
     engine::log::Error("BalanceUI: no run to show the result of");
     return;

@@ -11,7 +11,6 @@
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "player/player.h"
-#include "ui/ui_mgr.h"
 #include "ui/util.h"
 
 #include <algorithm>
@@ -29,8 +28,7 @@ void SetText(const engine::Ref<engine::Text>& widget, std::string text) {
 }  // namespace
 
 GameUI* GameUI::Find() {
-  engine::GameObject* screen = UIMgr::Instance().FindUI(kName);
-  return screen ? screen->GetComponent<GameUI>() : nullptr;
+  return dynamic_cast<GameUI*>(Hud::Find());
 }
 
 void GameUI::Start() {
@@ -72,7 +70,7 @@ void GameUI::ShowLevel() {
 
 void GameUI::ShowScore() {
   GameMgr* game = GameMgr::Instance();
-  Player* runner = game ? game->player.get() : nullptr;
+  Runner* runner = game ? game->player.get() : nullptr;
   if (!runner) {
     engine::log::Error("GameUI.ShowScore: no runner in play");
     return;

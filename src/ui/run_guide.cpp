@@ -112,7 +112,7 @@ void RunGuide::Update() {
   TickPrompt(dt);
   GameMgr* gm = GameMgr::Instance();
   if (!RunInPlay(gm)) return;
-  Player& runner = *gm->player.get();
+  Player& runner = *Player::InPlay(*gm);
   if (HoldLessonDue(*gm, runner)) {
     MarkSeen(kHoldLesson);
     // Someone already pressing here does what the hand would show.

@@ -11,7 +11,7 @@
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_interface.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 namespace brick {
 namespace {
@@ -126,6 +126,16 @@ void SettingUI::OnShareClick() {
 void SettingUI::OnCloseUI() {
   PlayClick();
   UIMgr::Instance().Pop();
+}
+
+bool SettingUI::OnBack() {
+  OnCloseUI();
+  return true;
+}
+
+bool SettingUI::OnMenu() {
+  OnCloseUI();
+  return true;
 }
 
 void SettingUI::Describe(engine::FieldSet<SettingUI>& f) {

@@ -17,9 +17,9 @@
 #include "platform/widgets/text.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
+#include "services/ui_mgr.h"
 #include "ui/game_ui.h"
 #include "ui/store_ui.h"
-#include "ui/ui_mgr.h"
 #include "ui/util.h"
 
 #include <string>
@@ -93,6 +93,11 @@ void StartUI::OnTapStartClick() {
 void StartUI::OnSettingClick() {
   PlayClick();
   UIMgr::Instance().Push("SettingUI");
+}
+
+bool StartUI::OnMenu() {
+  OnSettingClick();
+  return true;
 }
 
 void StartUI::OnStoreClick() {

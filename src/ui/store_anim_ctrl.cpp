@@ -2,8 +2,8 @@
 
 #include "platform/anim/animator.h"
 #include "platform/resources/field_set.h"
+#include "services/ui_mgr.h"
 #include "ui/store_ui.h"
-#include "ui/ui_mgr.h"
 
 namespace brick {
 

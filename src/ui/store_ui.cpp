@@ -29,10 +29,10 @@
 #include "services/analytics_mgr.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
+#include "services/ui_mgr.h"
 #include "ui/game_ui.h"
 #include "ui/start_ui.h"
 #include "ui/store_anim_ctrl.h"
-#include "ui/ui_mgr.h"
 #include "ui/util.h"
 
 #include <glm/common.hpp>
@@ -111,7 +111,7 @@ void ShowInGame(Kind kind, int id) {
   }
   if (kind == Kind::Brick) {
     game->ReplaceLevelBrick(game->levelObj.get(), id);
-  } else if (Player* player = game->player.get()) {
+  } else if (Player* player = Player::InPlay(*game)) {
     player->ShowSkin(id);
   } else {
     engine::log::Error("StoreUI: no runner to show skin ", id);
@@ -423,6 +423,11 @@ void StoreUI::OnCloseClick() {
   } else {
     engine::log::Error("StoreUI.OnCloseClick: no camera controller on the main camera");
   }
+}
+
+bool StoreUI::OnBack() {
+  OnCloseClick();
+  return true;
 }
 
 std::vector<int> StoreUI::DrawCandidates(const Page& page) const {
