@@ -37,7 +37,7 @@ target_link_options(brick_web_content INTERFACE -sFORCE_FILESYSTEM=1
 # the page's saves. The page calls Module.callMain([...]) with brickrun's arguments; the web
 # tests drive it (tests/web/saves_test.sh). Not the game's page: that is src/web's.
 add_executable(brickrun_page ${BRICK_APP_SOURCES})
-target_link_libraries(brickrun_page PRIVATE ${BRICK_CORE_LINK} CLI11::CLI11 brick_web_content
+target_link_libraries(brickrun_page PRIVATE brick_core CLI11::CLI11 brick_web_content
                       brick_web_saves)
 target_compile_definitions(brickrun_page PRIVATE BRICK_VERSION="${PROJECT_VERSION}")
 target_link_options(brickrun_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1

@@ -4,6 +4,7 @@
 
 #include "app/frame/view_fit.h"
 #include "app/frame_renderer.h"
+#include "app/gl.h"
 #include "app/options.h"
 #include "app/screenshot.h"
 #include "app/window.h"
@@ -18,7 +19,6 @@
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 
-#include "app/gl.h"
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 

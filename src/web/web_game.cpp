@@ -3,8 +3,9 @@
 #include "app/session.h"
 #include "data/player_saver.h"
 #include "game/game_mgr.h"
+#include "game/runner.h"
 #include "platform/scene/scene.h"
-#include "player/player.h"
+#include "services/ui_mgr.h"
 #include "ui/run_guide.h"
 
 #include <emscripten.h>
@@ -116,6 +117,8 @@ void WebGame::StepPlayer() {
   double now = emscripten_get_now();
   auto dt = static_cast<float>(lastFrameMs_ < 0.0 ? 0.0 : (now - lastFrameMs_) / 1000.0);
   lastFrameMs_ = now;
+  // With no screen to leave there is nothing to quit to: the page stays.
+  if (input_->TakeBackRequest()) UIMgr::Instance().Back();
   input_->Report(session_->scene().input(), canvas_->drawableSize(), canvas_->cssSize());
   session_->Step(dt);  // the scene clamps long frames
   audio_->Pump(session_->scene().time().deltaTime());
@@ -150,10 +153,10 @@ void WebGame::PassLines() {
 std::string WebGame::StateJson() const {
   engine::Scene& scene = session_->scene();
   GameMgr* gm = GameMgr::Instance();
-  Player* player = gm ? gm->player.get() : nullptr;
+  Runner* runner = gm ? gm->player.get() : nullptr;
   nlohmann::ordered_json state = {{"frame", scene.time().frameCount()},
-                                  {"blockCount", player ? player->blockCount : 0},
-                                  {"runnerY", player ? player->transform().position().y : 0.0f},
+                                  {"blockCount", runner ? runner->blockCount : 0},
+                                  {"runnerY", runner ? runner->transform().position().y : 0.0f},
                                   {"running", gm && gm->runUnderway()},
                                   {"over", gm && gm->isOver},
                                   {"levelId", GameSaveData::PlayerSaver::GetLevelId()},

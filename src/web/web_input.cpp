@@ -28,9 +28,16 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
-  bool space = std::strcmp(event->code, "Space") == 0;
-  if (space) static_cast<WebInput*>(self)->SpaceKey(type == EMSCRIPTEN_EVENT_KEYDOWN);
-  return space;  // other keys keep their meaning in the browser
+  auto* input = static_cast<WebInput*>(self);
+  if (std::strcmp(event->code, "Space") == 0) {
+    input->SpaceKey(type == EMSCRIPTEN_EVENT_KEYDOWN);
+    return EM_TRUE;
+  }
+  if (std::strcmp(event->key, "Escape") == 0) {
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat) input->EscapeKey();
+    return EM_TRUE;
+  }
+  return EM_FALSE;  // other keys keep their meaning in the browser
 }
 
 EM_BOOL OnContextMenu(int, const EmscriptenMouseEvent*, void*) {
@@ -81,6 +88,12 @@ void WebInput::Mouse(int type, int button, glm::vec2 at) {
 
 void WebInput::SpaceKey(bool down) {
   spaceHeld_ = down;
+}
+
+bool WebInput::TakeBackRequest() {
+  bool requested = backRequested_;
+  backRequested_ = false;
+  return requested;
 }
 
 void WebInput::ReleaseAll() {

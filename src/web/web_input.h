@@ -3,7 +3,7 @@
 // and the hold ends only when that first finger lifts (or the browser cancels it). Every event
 // on the canvas is taken (no scroll, zoom, long-press menu or selection while playing).
 // Positions are in drawable pixels with the origin at the bottom left, y up (the scene's
-// screen space).
+// screen space). Esc leaves the top screen, as on the desktop.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -23,6 +23,8 @@ class WebInput {
 
   // Hands the pointer's state to the game; call once before each step.
   void Report(engine::Input& input, glm::ivec2 drawable, glm::vec2 cssSize) const;
+  // Esc was pressed since the last call.
+  bool TakeBackRequest();
   // Lets go of everything: the page was hidden, and a release may never come.
   void ReleaseAll();
 
@@ -30,11 +32,13 @@ class WebInput {
   void Touch(int type, long identifier, glm::vec2 at);
   void Mouse(int type, int button, glm::vec2 at);
   void SpaceKey(bool down);
+  void EscapeKey() { backRequested_ = true; }
 
  private:
   bool mouseHeld_ = false;
   bool spaceHeld_ = false;
   bool touchHeld_ = false;
+  bool backRequested_ = false;
   long touchId_ = 0;
   glm::vec2 pointer_{0.0f};  // CSS pixels from the canvas's top left
 };
