@@ -7,6 +7,7 @@
 #if BRICK_HAVE_GL
 
 #include "app/gl.h"
+
 #include <glm/vec4.hpp>
 
 #include <cstddef>

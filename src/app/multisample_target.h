@@ -11,6 +11,7 @@
 #if BRICK_HAVE_GL
 
 #include "app/gl.h"
+
 #include <glm/vec2.hpp>
 
 namespace brick::app {

@@ -2,9 +2,9 @@
 
 #include "app/screenshot.h"
 
+#include "app/gl.h"
 #include "platform/files/whole_file.h"
 
-#include "app/gl.h"
 #include <stb_image_write.h>
 
 #include <algorithm>

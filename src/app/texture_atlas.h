@@ -10,8 +10,8 @@
 #if BRICK_HAVE_GL
 
 #include "app/frame/shelf_packer.h"
-
 #include "app/gl.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 

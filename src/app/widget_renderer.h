@@ -12,11 +12,11 @@
 
 #if BRICK_HAVE_GL
 
+#include "app/gl.h"
 #include "app/gl_program.h"
 #include "app/scene_renderer.h"
 #include "app/texture_atlas.h"
 
-#include "app/gl.h"
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
