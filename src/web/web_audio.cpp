@@ -25,6 +25,10 @@ WebAudio::WebAudio() {
   brick_audio_install();
 }
 
+bool WebAudio::playing() const {
+  return brick_audio_ahead() >= 0.0;
+}
+
 void WebAudio::Pump(double seconds) {
   engine::AudioMixer& mixer = engine::AudioMixer::Instance();
   double ahead = brick_audio_ahead();

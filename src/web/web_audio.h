@@ -14,6 +14,8 @@ class WebAudio {
   // Once a frame after the step: mixes enough to stay a little ahead of what plays, or moves
   // the sources on by `seconds` when sound cannot play.
   void Pump(double seconds);
+  // True while the browser plays what is queued: unlocked, and the page not hidden.
+  bool playing() const;
 
  private:
   std::vector<float> scratch_;

@@ -162,6 +162,7 @@ std::string WebGame::StateJson() const {
                                   {"levelId", GameSaveData::PlayerSaver::GetLevelId()},
                                   {"coin", GameSaveData::PlayerSaver::GetCoin()},
                                   {"paused", hidden_},
+                                  {"soundPlaying", audio_->playing()},
                                   {"workMs", workMs_},
                                   {"worstWorkMs", worstWorkMs_}};
   return state.dump();

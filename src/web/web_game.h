@@ -38,8 +38,8 @@ class WebGame {
 
   // What the page's tests and measurements read, as one JSON object: frames stepped, the
   // runner's carried bricks and height, the saved level and coins, whether a run is under way
-  // or over, whether the game is paused, and the milliseconds the animation frames' work (input,
-  // steps and the draw calls; the GPU draws after) took in all and at worst.
+  // or over, whether the game is paused, whether sound plays, and the milliseconds the animation
+  // frames' work (input, steps and the draw calls; the GPU draws after) took in all and at worst.
   std::string StateJson() const;
 
  private:

@@ -36,8 +36,7 @@ function serve(folder) {
 async function launch(profile) {
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--no-default-browser-check', `--user-data-dir=${profile}`,
-    '--autoplay-policy=no-user-gesture-required'];
+    '--no-first-run', '--no-default-browser-check', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, headless: true, args, defaultViewport: phone,
     userDataDir: profile });
@@ -150,13 +149,16 @@ describe('the page in headless Chromium, as a phone', () => {
     assert.deepEqual(errors, []);
   });
 
-  test('a held touch lays bricks, a second finger leaves the hold alone, a release drops', async () => {
+  test('the first touch starts sound; a held touch lays bricks, a second finger leaves the hold alone, a release drops', async () => {
     const { page } = await open(browser, url, '');
     const client = await page.createCDPSession();
-    // A tap starts the run; the runner then picks up the bricks on its way.
+    // A tap starts the run, and sound with it (browsers keep it off until the first touch);
+    // the runner then picks up the bricks on its way.
     await waitState(page, (s) => s.frame >= 5);
+    assert.equal((await state(page)).soundPlaying, false);
     await touch(client, 'touchStart', [[1, 180, 400]]);
     await touch(client, 'touchEnd', []);
+    await waitState(page, (s) => s.soundPlaying);
     await waitState(page, (s) => s.running && s.blockCount >= 8);
     const carried = (await state(page)).blockCount;
     await touch(client, 'touchStart', [[1, 180, 400]]);
@@ -176,13 +178,13 @@ describe('the page in headless Chromium, as a phone', () => {
     assert.ok(dropped.blockCount >= released.blockCount, 'bricks were laid after the release');
   });
 
-  test('a page hidden mid-run is paused: its frame count does not move until it returns', async () => {
+  test('a page hidden mid-run is paused and silent: its frame count does not move until it returns', async () => {
     const { page } = await open(browser, url, '');
     const client = await page.createCDPSession();
     await waitState(page, (s) => s.frame >= 5);
     await touch(client, 'touchStart', [[1, 180, 400]]);
     await touch(client, 'touchEnd', []);
-    await waitState(page, (s) => s.running);
+    await waitState(page, (s) => s.running && s.soundPlaying);
     // Another tab in front hides this one, as switching apps does on a phone.
     const other = await browser.newPage();
     opened.push(other);
@@ -190,10 +192,11 @@ describe('the page in headless Chromium, as a phone', () => {
     await page.waitForFunction(() => document.hidden, { timeout: 10000 });
     const hidden = await state(page);
     assert.equal(hidden.paused, true);
+    await waitState(page, (s) => !s.soundPlaying);
     await new Promise((r) => setTimeout(r, 1000));
     assert.equal((await state(page)).frame, hidden.frame);
     await page.bringToFront();
-    await waitState(page, `(s) => !s.paused && s.frame > ${hidden.frame + 10}`);
+    await waitState(page, `(s) => !s.paused && s.soundPlaying && s.frame > ${hidden.frame + 10}`);
   });
 
   test('a reload keeps the level and the coins won', async () => {
