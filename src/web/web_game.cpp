@@ -68,7 +68,8 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, long speed)
   game->session_->scene().SetScreenSize(game->canvas_->drawableSize());
   game->renderer_ = std::make_unique<app::FrameRenderer>();
   if (!game->renderer_->ok()) return nullptr;
-  game->input_ = std::make_unique<WebInput>(kCanvas);
+  game->input_ =
+      std::make_unique<WebInput>(kCanvas, game->session_->scene().input(), *game->canvas_);
   game->audio_ = std::make_unique<WebAudio>();
   if (options.autoplay) {
     autoplay::AutoplayOptions autoplay = AutoplayOptionsFor(options);
@@ -92,7 +93,6 @@ void WebGame::SetHidden(bool hidden) {
   lastFrameMs_ = -1.0;  // the time away is not played
   if (!hidden) return;
   input_->ReleaseAll();
-  input_->Report(session_->scene().input(), canvas_->drawableSize(), canvas_->cssSize());
   RunGuide::HoldAfterFocusLoss(session_->scene());
 }
 
@@ -119,7 +119,6 @@ void WebGame::StepPlayer() {
   lastFrameMs_ = now;
   // With no screen to leave there is nothing to quit to: the page stays.
   if (input_->TakeBackRequest()) UIMgr::Instance().Back();
-  input_->Report(session_->scene().input(), canvas_->drawableSize(), canvas_->cssSize());
   session_->Step(dt);  // the scene clamps long frames
   audio_->Pump(session_->scene().time().deltaTime());
 }

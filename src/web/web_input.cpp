@@ -1,6 +1,7 @@
 #include "web/web_input.h"
 
 #include "platform/input/input.h"
+#include "web/web_canvas.h"
 
 #include <emscripten/html5.h>
 
@@ -46,7 +47,8 @@ EM_BOOL OnContextMenu(int, const EmscriptenMouseEvent*, void*) {
 
 }  // namespace
 
-WebInput::WebInput(const char* target) {
+WebInput::WebInput(const char* target, engine::Input& input, const WebCanvas& canvas)
+    : input_(input), canvas_(canvas) {
   emscripten_set_touchstart_callback(target, this, EM_FALSE, OnTouch);
   emscripten_set_touchend_callback(target, this, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback(target, this, EM_FALSE, OnTouch);
@@ -67,27 +69,32 @@ void WebInput::Touch(int type, long identifier, glm::vec2 at) {
       touchHeld_ = true;
       touchId_ = identifier;
       pointer_ = at;
-      return;
+      break;
     case EMSCRIPTEN_EVENT_TOUCHMOVE:
-      if (touchHeld_ && identifier == touchId_) pointer_ = at;
-      return;
+      if (!touchHeld_ || identifier != touchId_) return;
+      pointer_ = at;
+      break;
     default:  // end or cancel
-      if (touchHeld_ && identifier == touchId_) touchHeld_ = false;
-      return;
+      if (!touchHeld_ || identifier != touchId_) return;
+      touchHeld_ = false;
+      break;
   }
+  Report();
 }
 
 void WebInput::Mouse(int type, int button, glm::vec2 at) {
   if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
     if (button == 0) mouseHeld_ = false;
-    return;
+  } else {
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && button == 0) mouseHeld_ = true;
+    if (!touchHeld_) pointer_ = at;
   }
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && button == 0) mouseHeld_ = true;
-  if (!touchHeld_) pointer_ = at;
+  Report();
 }
 
 void WebInput::SpaceKey(bool down) {
   spaceHeld_ = down;
+  Report();
 }
 
 bool WebInput::TakeBackRequest() {
@@ -98,13 +105,15 @@ bool WebInput::TakeBackRequest() {
 
 void WebInput::ReleaseAll() {
   mouseHeld_ = spaceHeld_ = touchHeld_ = false;
+  Report();
 }
 
-void WebInput::Report(engine::Input& input, glm::ivec2 drawable, glm::vec2 cssSize) const {
-  glm::vec2 scale =
-      cssSize.x > 0.0f && cssSize.y > 0.0f ? glm::vec2(drawable) / cssSize : glm::vec2(1.0f);
+void WebInput::Report() const {
+  glm::vec2 css = canvas_.cssSize();
+  glm::ivec2 drawable = canvas_.drawableSize();
+  glm::vec2 scale = css.x > 0.0f && css.y > 0.0f ? glm::vec2(drawable) / css : glm::vec2(1.0f);
   glm::vec2 at{pointer_.x * scale.x, static_cast<float>(drawable.y) - pointer_.y * scale.y};
-  input.SetPointer(mouseHeld_ || spaceHeld_ || touchHeld_, at);
+  input_.SetPointer(mouseHeld_ || spaceHeld_ || touchHeld_, at);
 }
 
 }  // namespace brick::web

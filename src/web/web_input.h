@@ -14,15 +14,17 @@ class Input;
 
 namespace brick::web {
 
+class WebCanvas;
+
 class WebInput {
  public:
-  // Listens on the canvas `target` ("#canvas") and the window's keys.
-  explicit WebInput(const char* target);
+  // Listens on the canvas `target` ("#canvas") and the window's keys, and hands each change of
+  // the pointer to `input` as it comes, so a tap shorter than a frame still presses (the game
+  // samples a press since the last frame). Both must outlive this.
+  WebInput(const char* target, engine::Input& input, const WebCanvas& canvas);
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
 
-  // Hands the pointer's state to the game; call once before each step.
-  void Report(engine::Input& input, glm::ivec2 drawable, glm::vec2 cssSize) const;
   // Esc was pressed since the last call.
   bool TakeBackRequest();
   // Lets go of everything: the page was hidden, and a release may never come.
@@ -35,6 +37,10 @@ class WebInput {
   void EscapeKey() { backRequested_ = true; }
 
  private:
+  void Report() const;
+
+  engine::Input& input_;
+  const WebCanvas& canvas_;
   bool mouseHeld_ = false;
   bool spaceHeld_ = false;
   bool touchHeld_ = false;

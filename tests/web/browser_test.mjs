@@ -178,6 +178,27 @@ describe('the page in headless Chromium, as a phone', () => {
     assert.ok(dropped.blockCount >= released.blockCount, 'bricks were laid after the release');
   });
 
+  test('the left mouse button and Space hold as a touch does, and let go as it does', async () => {
+    const { page } = await open(browser, url, '');
+    await waitState(page, (s) => s.frame >= 5);
+    await page.mouse.click(180, 400);
+    await waitState(page, (s) => s.running && s.blockCount >= 12);
+    const holds = [
+      ['the mouse', () => page.mouse.down(), () => page.mouse.up()],
+      ['Space', () => page.keyboard.down('Space'), () => page.keyboard.up('Space')],
+    ];
+    for (const [name, press, release] of holds) {
+      const before = await state(page);
+      await press();
+      await waitState(page, `(s) => s.blockCount <= ${before.blockCount - 2}`);
+      await release();
+      const released = await state(page);
+      await waitState(page, `(s) => s.frame >= ${released.frame + 10}`);
+      assert.ok((await state(page)).blockCount >= released.blockCount - 1,
+        `${name} let go, yet bricks were still laid`);
+    }
+  });
+
   test('a page hidden mid-run is paused and silent: its frame count does not move until it returns', async () => {
     const { page } = await open(browser, url, '');
     const client = await page.createCDPSession();
