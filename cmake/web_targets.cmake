@@ -71,3 +71,14 @@ if(GTEST_ROOT AND EXISTS ${GTEST_ROOT}/lib/libgtest.a)
   target_link_options(brick_web_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
                       -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 endif()
+
+# brick_core_frame_probe.js: the busiest moment's core frames timed under node, against the native
+# probe of the same name (bench/web_core_frame.sh). Its heap starts at 64 MB, so that the rounds'
+# fresh sessions do not time the heap's growth (a copy of the whole heap) inside a frame.
+add_executable(brick_core_frame_probe ${CMAKE_SOURCE_DIR}/bench/probe/core_frame_probe.cpp
+                                      ${CMAKE_SOURCE_DIR}/bench/busiest_moment.cpp
+                                      ${CMAKE_SOURCE_DIR}/bench/hardest_level.cpp)
+target_include_directories(brick_core_frame_probe PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_link_libraries(brick_core_frame_probe PRIVATE ${BRICK_CORE_LINK})
+target_link_options(brick_core_frame_probe PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sINITIAL_MEMORY=67108864
+                    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
