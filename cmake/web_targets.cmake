@@ -37,7 +37,7 @@ target_link_options(brick_web_content INTERFACE -sFORCE_FILESYSTEM=1
 # the page's saves. The page calls Module.callMain([...]) with brickrun's arguments; the web
 # tests drive it (tests/web/saves_test.sh). Not the game's page: that is src/web's.
 add_executable(brickrun_page ${BRICK_APP_SOURCES})
-target_link_libraries(brickrun_page PRIVATE ${BRICK_CORE_LINK} CLI11::CLI11 brick_web_content
+target_link_libraries(brickrun_page PRIVATE brick_core CLI11::CLI11 brick_web_content
                       brick_web_saves)
 target_compile_definitions(brickrun_page PRIVATE BRICK_VERSION="${PROJECT_VERSION}")
 target_link_options(brickrun_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
@@ -66,7 +66,7 @@ if(GTEST_ROOT AND EXISTS ${GTEST_ROOT}/lib/libgtest.a)
   add_executable(brick_web_tests ${BRICK_WEB_TEST_SOURCES})
   target_include_directories(brick_web_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_include_directories(brick_web_tests SYSTEM PRIVATE ${GTEST_ROOT}/include)
-  target_link_libraries(brick_web_tests PRIVATE ${BRICK_CORE_LINK} ${GTEST_ROOT}/lib/libgmock.a
+  target_link_libraries(brick_web_tests PRIVATE brick_core ${GTEST_ROOT}/lib/libgmock.a
                         ${GTEST_ROOT}/lib/libgtest.a ${GTEST_ROOT}/lib/libgtest_main.a)
   target_link_options(brick_web_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
                       -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
@@ -79,6 +79,6 @@ add_executable(brick_core_frame_probe ${CMAKE_SOURCE_DIR}/bench/probe/core_frame
                                       ${CMAKE_SOURCE_DIR}/bench/busiest_moment.cpp
                                       ${CMAKE_SOURCE_DIR}/bench/hardest_level.cpp)
 target_include_directories(brick_core_frame_probe PRIVATE ${CMAKE_SOURCE_DIR}/bench)
-target_link_libraries(brick_core_frame_probe PRIVATE ${BRICK_CORE_LINK})
+target_link_libraries(brick_core_frame_probe PRIVATE brick_core)
 target_link_options(brick_core_frame_probe PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sINITIAL_MEMORY=67108864
                     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)

@@ -7,7 +7,7 @@
 #include "game/game_session.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/resources/resources.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include <gtest/gtest.h>
 
