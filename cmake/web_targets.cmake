@@ -58,7 +58,9 @@ if(GTEST_ROOT AND EXISTS ${GTEST_ROOT}/lib/libgtest.a)
     ${CMAKE_SOURCE_DIR}/tests/autoplay/*.cpp
     ${CMAKE_SOURCE_DIR}/tests/player/runner_fixture.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/resources/test_components.cpp
-    ${CMAKE_SOURCE_DIR}/tests/web/no_mounts.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/web/no_mounts.cpp
+    ${CMAKE_SOURCE_DIR}/tests/web/web_saves_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
   # Left native: tests that run the brickrun program, and those that hold the web's number
   # texts to the native standard library, which the web's lacks.
   list(FILTER BRICK_WEB_TEST_SOURCES EXCLUDE REGEX
@@ -67,7 +69,7 @@ if(GTEST_ROOT AND EXISTS ${GTEST_ROOT}/lib/libgtest.a)
   target_include_directories(brick_web_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_include_directories(brick_web_tests SYSTEM PRIVATE ${GTEST_ROOT}/include)
   target_link_libraries(brick_web_tests PRIVATE brick_core ${GTEST_ROOT}/lib/libgmock.a
-                        ${GTEST_ROOT}/lib/libgtest.a ${GTEST_ROOT}/lib/libgtest_main.a)
+                        ${GTEST_ROOT}/lib/libgtest.a)
   target_link_options(brick_web_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
                       -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 endif()
