@@ -49,8 +49,3 @@ endforeach()
 
 # The page has one thread (see docs/web.md): the threads library is empty.
 add_library(Threads::Threads INTERFACE IMPORTED)
-
-# wasm-ld takes the whole-archive switches; CMake does not know it for this platform.
-set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
-set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE
-    "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")

@@ -7,7 +7,8 @@
 #   libraries, fetched through a deb-src entry made from this machine's own apt sources, then
 #   compiled with emcc into a cache outside the clone:
 #     ${BRICK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brickrun/web}/<package>-<version>/
-#   A second run finds the finished build there and does nothing.
+#   A second run finds the finished build there and does nothing. GoogleTest, for the core's
+#   tests under node, is built the same way from Debian's copy of its source (libgtest-dev).
 # Prints nothing on a second run; exits non-zero with one line naming what failed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -137,10 +138,28 @@ build_sqlite() {
   touch "$dest/done"
 }
 
+# GoogleTest from Debian's own copy of its source (libgtest-dev), for the core's tests under node.
+build_googletest() {
+  local version dest
+  version="$(installed_version libgtest-dev)"
+  dest="$cache/googletest-${version}"
+  [ -f "$dest/done" ] && return 0
+  echo "setup_web: building GoogleTest $version with emcc" >&2
+  rm -rf "$dest"
+  emcmake cmake -S /usr/src/googletest -B "$dest/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$dest/install" -DCMAKE_CXX_FLAGS="-fwasm-exceptions" \
+    -Dgtest_disable_pthreads=ON >/dev/null
+  cmake --build "$dest/build" -j "$jobs" >/dev/null
+  cmake --install "$dest/build" >/dev/null
+  touch "$dest/done"
+}
+
 mkdir -p "$cache"
 build_bullet
 build_sqlite
+build_googletest
 # The web build's CMake reads the finished paths from here.
-printf 'BULLET_ROOT=%s\nSQLITE_ROOT=%s\n' \
+printf 'BULLET_ROOT=%s\nSQLITE_ROOT=%s\nGTEST_ROOT=%s\n' \
   "$cache/bullet-$(installed_version libbullet-dev)/install" \
-  "$cache/sqlite3-$(installed_version libsqlite3-dev)/install" >"$cache/paths.env"
+  "$cache/sqlite3-$(installed_version libsqlite3-dev)/install" \
+  "$cache/googletest-$(installed_version libgtest-dev)/install" >"$cache/paths.env"

@@ -4,8 +4,10 @@
 # - the bot's lines in the page equal the desktop's for the same run;
 # - after the browser is closed and opened again on the same profile, the saved values equal
 #   those the desktop keeps after that run (LevelId, Coin and the rest);
-# - where the browser refuses storage, the game plays on, logs once that the progress stays in
-#   memory, and the page sees the refusal; nothing is kept.
+# - where the browser refuses storage at the start, the game plays on, logs once that the
+#   progress stays in memory, and the page sees the refusal; nothing is kept;
+# - where the copies find no room, the page sees it and nothing is kept;
+# - a second page of the site (another tab) finds the data folder held and does not start.
 #
 # Usage: tests/web/saves_test.sh NATIVE_BUILD WEB_BUILD
 # Exits 77 (skipped, one line saying why) where chromium, node or the web build is missing.
@@ -74,3 +76,18 @@ grep -q "^refused the browser keeps no data" <<<"$out" || fail "the page did not
   fail "the refusal was not said exactly once: $out"
 out="$(page refused "$list")" || fail "the page did not list the saves"
 [ "$(sed '1,2d' <<<"$out")" = "" ] || fail "saves were kept although storage was refused: $out"
+
+out="$(page full "$play" "refuse=full&")" || fail "the page did not play with no room left"
+grep -qx "exit 0" <<<"$out" || fail "the bot did not win with no room left: $out"
+# brickrun plays here in one blocking call, so the copies, and their refusal, come after it; the
+# store's side of a refusal met mid-run is tested under node (tests/web/web_saves_test.cpp).
+grep -q "^refused the browser has no room left" <<<"$out" || fail "the page did not see the full disk: $out"
+out="$(page full "$list")" || fail "the page did not list the saves"
+[ "$(sed '1,2d' <<<"$out")" = "" ] || fail "saves were kept although there was no room: $out"
+
+out="$(page tabs "$play" "second=$play&")" || fail "the two pages did not run"
+second="$(sed -n '/^second page:$/,$p' <<<"$out")"
+[ "$(sed -n 2p <<<"$out")" = "refused " ] && grep -qx "exit 0" <<<"$(sed -n 1p <<<"$out")" ||
+  fail "the first page did not play: $out"
+grep -q "is in use by another game" <<<"$second" || fail "the second page was not refused: $out"
+grep -qx "exit 1" <<<"$second" || fail "the second page did not stop: $out"
