@@ -58,7 +58,6 @@ int RunAutoplay(const brick::app::Options& opt) {
   autoplay.reportMemory = opt.memory;
   autoplay.runs = static_cast<int>(opt.runs);
   if (opt.randomPlay) autoplay.randomPlay = opt.seed;
-  autoplay.step = brick::app::StepWithoutSound;
   return brick::autoplay::RunAutoplay(*session, autoplay, std::cout, std::cerr);
 }
 
@@ -69,7 +68,7 @@ int main(int argc, char** argv) {
   MarkStartup("main");
   Options opt;
   if (std::optional<int> exit = ParseOptions(argc, argv, opt)) return *exit;
-  if (NeedsContent(opt) && !UseContentFolder(opt.assetsDir)) return kExitFailed;
+  if (NeedsContent(opt) && !ResolveContentFolder(opt.assetsDir)) return kExitFailed;
   if (!opt.command.empty()) return RunTool(opt);
   if (opt.headless && opt.autoplay) return RunAutoplay(opt);
 #if BRICK_HAVE_APP

@@ -1,12 +1,15 @@
 #include "platform/resources/component_registry.h"
 
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -19,11 +22,26 @@ std::string RepeatedField(const ComponentType& type) {
   return {};
 }
 
+// The registrations of the core's own files, noted before main and never changed after: a
+// constant list of what every new context starts with.
+std::vector<std::function<void(ComponentRegistry&)>>& BuiltInRegistrations() {
+  static std::vector<std::function<void(ComponentRegistry&)>> registrations;
+  return registrations;
+}
+
 }  // namespace
 
 ComponentRegistry& ComponentRegistry::Instance() {
-  static ComponentRegistry registry;
-  return registry;
+  return CurrentContext().components();
+}
+
+bool NoteBuiltInComponent(std::function<void(ComponentRegistry&)> registration) {
+  BuiltInRegistrations().push_back(std::move(registration));
+  return true;
+}
+
+void RegisterBuiltInComponents(ComponentRegistry& registry) {
+  for (const auto& registration : BuiltInRegistrations()) registration(registry);
 }
 
 const ComponentType* ComponentRegistry::Add(ComponentType type) {
@@ -56,7 +74,7 @@ const ComponentType* ComponentRegistry::Find(const std::type_info& type) const {
 }
 
 Component* AddComponentByName(GameObject& object, std::string_view typeName) {
-  const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+  const ComponentType* type = object.scene().context().components().Find(typeName);
   if (!type) {
     log::Error("AddComponentByName: no component type \"", typeName, "\" (on ", object.name(), ")");
     return nullptr;
@@ -65,7 +83,8 @@ Component* AddComponentByName(GameObject& object, std::string_view typeName) {
 }
 
 std::string TypeDisplayName(const std::type_info& type) {
-  if (const ComponentType* registered = ComponentRegistry::Instance().Find(type))
+  EngineContext* context = BoundContext();
+  if (const ComponentType* registered = context ? context->components().Find(type) : nullptr)
     return registered->name();
   int status = 0;
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);

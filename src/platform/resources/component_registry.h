@@ -9,14 +9,17 @@
 //   });
 //   ENGINE_REGISTER_COMPONENT(Chest, "Chest");  // no fields
 //
-// The core library is linked whole, so these static registrations always run before main.
-// A type must be default-constructible. A name registered twice keeps its first type (the
-// second is logged as an error). Registered types live for the whole process.
+// The core library is linked whole, so these registrations are all noted before main; each new
+// engine context replays them into a registry of its own (RegisterBuiltInComponents), which
+// lives as long as that context. ComponentRegistry::Instance() is the registry of the context
+// bound to the calling thread. A type must be default-constructible. A name registered twice
+// keeps its first type (the second is logged as an error).
 #pragma once
 
 #include "platform/resources/component_type.h"
 #include "platform/resources/field_set.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +32,12 @@ class GameObject;
 
 class ComponentRegistry {
  public:
+  // The registry of the engine context bound to the calling thread.
   static ComponentRegistry& Instance();
+
+  ComponentRegistry() = default;
+  ComponentRegistry(const ComponentRegistry&) = delete;
+  ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
   // Adds `type`; returns it, or null (logged) if its name is empty or taken or it declares a
   // field twice.
@@ -40,22 +48,31 @@ class ComponentRegistry {
   const ComponentType* Find(const std::type_info& type) const;
 
  private:
-  ComponentRegistry() = default;
   std::vector<std::unique_ptr<ComponentType>> types_;
 };
 
 template <class T, class Describe>
-bool RegisterComponent(std::string name, Describe describe) {
+bool RegisterComponent(ComponentRegistry& registry, std::string name, Describe describe) {
   FieldSet<T> fields;
   describe(fields);
-  return ComponentRegistry::Instance().Add(
-             ComponentType::Of<T>(std::move(name), fields.TakeFields())) != nullptr;
+  return registry.Add(ComponentType::Of<T>(std::move(name), fields.TakeFields())) != nullptr;
 }
 
 template <class T>
-bool RegisterComponent(std::string name) {
-  return RegisterComponent<T>(std::move(name), [](FieldSet<T>&) {});
+bool RegisterComponent(ComponentRegistry& registry, std::string name) {
+  return RegisterComponent<T>(registry, std::move(name), [](FieldSet<T>&) {});
 }
+
+// Into the registry of the bound context.
+template <class T, class... Describe>
+bool RegisterComponent(std::string name, Describe... describe) {
+  return RegisterComponent<T>(ComponentRegistry::Instance(), std::move(name), describe...);
+}
+
+// Notes a registration of the core's own files, made before main by ENGINE_REGISTER_COMPONENT.
+bool NoteBuiltInComponent(std::function<void(ComponentRegistry&)> registration);
+// Makes every noted registration in `registry`, in the order they were noted.
+void RegisterBuiltInComponents(ComponentRegistry& registry);
 
 // Adds a new component of the type registered under `typeName` to `object`, with its
 // default values; null (logged) if no type has that name.
@@ -69,5 +86,7 @@ std::string TypeDisplayName(const std::type_info& type);
 #define ENGINE_REGISTER_COMPONENT(Type, Name, ...)                                               \
   namespace {                                                                                    \
   [[maybe_unused]] const bool ENGINE_RESOURCES_CONCAT(engineRegisteredComponent_, __COUNTER__) = \
-      ::engine::RegisterComponent<Type>(Name __VA_OPT__(, ) __VA_ARGS__);                        \
+      ::engine::NoteBuiltInComponent([](::engine::ComponentRegistry& registry) {                 \
+        ::engine::RegisterComponent<Type>(registry, Name __VA_OPT__(, ) __VA_ARGS__);            \
+      });                                                                                        \
   }
