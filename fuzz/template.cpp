@@ -43,6 +43,7 @@ void LoadAndInstantiate(const std::string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
+  fuzz::BindContext();
   return 0;
 }
 
