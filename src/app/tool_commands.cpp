@@ -8,6 +8,7 @@
 #include "data/prefs_command.h"
 #include "data/save_check.h"
 #include "data/save_drill.h"
+#include "game/game_components.h"
 #include "game/level_report.h"
 #include "platform/context/engine_context.h"
 #include "platform/log/log.h"
@@ -61,6 +62,8 @@ int RunTool(const Options& opt) {
   // log. A game it starts (a preview) gets its own in turn.
   engine::EngineContext context;
   engine::ContextBinding bound(context);
+  // The designers' tools read the game's templates without a session.
+  brick::RegisterAllComponents(context.components());
   if (!opt.assetsDir.empty()) engine::Resources::SetRoot(opt.assetsDir);
   const std::string& tool = opt.command[0];
   std::vector<std::string> args(opt.command.begin() + 1, opt.command.end());

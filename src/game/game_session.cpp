@@ -1,8 +1,10 @@
 #include "game/game_session.h"
 
+#include "game/game_components.h"
 #include "platform/log/log.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
+#include "platform/resources/component_registry.h"
 #include "platform/resources/main_scene.h"
 #include "platform/sdk/desktop_native_bridge.h"
 #include "platform/sdk/local_ad_sdk.h"
@@ -18,6 +20,7 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, std::s
   // What the game logs also reaches whoever started it (a test's capture, a tool's console).
   session->context_ = std::make_unique<engine::EngineContext>(engine::log::SharedThreadHub());
   engine::ContextBinding bound(*session->context_);
+  RegisterAllComponents(session->context_->components());
   if (!settings.assetsRoot.empty()) engine::Resources::SetRoot(settings.assetsRoot);
   engine::Resources::SetBrokenReferences(settings.brokenReferences);
   session->scene_ = std::make_unique<engine::Scene>(*session->context_);

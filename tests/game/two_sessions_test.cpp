@@ -13,7 +13,7 @@
 #include "platform/sdk/temp_folder.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/engine_components.h"
 #include "platform/log/log.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/resources/component_registry.h"
@@ -28,7 +29,7 @@ EngineContext::EngineContext(std::shared_ptr<LogHub> logUpstream)
       sdks_(std::make_unique<SdkSet>()) {
   // A registration that is refused logs, so the context is bound while they run.
   ContextBinding self(*this);
-  RegisterBuiltInComponents(*components_);
+  RegisterEngineComponents(*components_);
 }
 
 EngineContext::~EngineContext() {

@@ -3,7 +3,8 @@
 //
 // A context owns:
 //   - the resource cache (templates and assets by path, the assets root, the broken-reference
-//     policy) and the component registry that templates name their components from;
+//     policy) and the component registry that templates name their components from (the
+//     engine's types from the start; the game adds its own);
 //   - the preference store (a fresh in-memory one until UsePrefs);
 //   - the audio mixer, which its scenes' sound sources join, and the clip cache;
 //   - the SDK services (advertisements, analytics, native bridge; stand-ins until set);
@@ -46,7 +47,7 @@ class SdkSet;
 
 class EngineContext {
  public:
-  // A context with every built-in component type registered, an empty resource cache at the
+  // A context with the engine's component types registered, an empty resource cache at the
   // default assets root, no sound playing, and stand-ins for the store and the SDKs. Its log
   // lines also go to `logUpstream` when given (see LogHub).
   explicit EngineContext(std::shared_ptr<LogHub> logUpstream = nullptr);

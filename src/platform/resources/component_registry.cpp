@@ -22,26 +22,10 @@ std::string RepeatedField(const ComponentType& type) {
   return {};
 }
 
-// The registrations of the core's own files, noted before main and never changed after: a
-// constant list of what every new context starts with.
-std::vector<std::function<void(ComponentRegistry&)>>& BuiltInRegistrations() {
-  static std::vector<std::function<void(ComponentRegistry&)>> registrations;
-  return registrations;
-}
-
 }  // namespace
 
 ComponentRegistry& ComponentRegistry::Instance() {
   return CurrentContext().components();
-}
-
-bool NoteBuiltInComponent(std::function<void(ComponentRegistry&)> registration) {
-  BuiltInRegistrations().push_back(std::move(registration));
-  return true;
-}
-
-void RegisterBuiltInComponents(ComponentRegistry& registry) {
-  for (const auto& registration : BuiltInRegistrations()) registration(registry);
 }
 
 const ComponentType* ComponentRegistry::Add(ComponentType type) {

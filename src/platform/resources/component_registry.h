@@ -1,25 +1,27 @@
 // The component registry: every component type that templates can name, by the name they
 // use (normally the C++ class name), with the fields they may set.
 //
-// A component registers itself from its own .cpp, at namespace scope:
+// A component describes its fields next to its class, and one line of an explicit list adds it
+// (engine_components.cpp for the engine's own, the game's list for the game's):
 //
-//   ENGINE_REGISTER_COMPONENT(Player, "Player", [](engine::FieldSet<Player>& f) {
+//   void Player::Describe(engine::FieldSet<Player>& f) {   // player.cpp
 //     f.Field("moveSpeed", &Player::moveSpeed);
 //     f.Field("cameraPoint", &Player::cameraPoint);
-//   });
-//   ENGINE_REGISTER_COMPONENT(Chest, "Chest");  // no fields
+//   }
+//   engine::RegisterComponent<Player>(registry, "Player", &Player::Describe);  // the list
+//   engine::RegisterComponent<Chest>(registry, "Chest");  // no fields
 //
-// The core library is linked whole, so these registrations are all noted before main; each new
-// engine context replays them into a registry of its own (RegisterBuiltInComponents), which
-// lives as long as that context. ComponentRegistry::Instance() is the registry of the context
-// bound to the calling thread. A type must be default-constructible. A name registered twice
-// keeps its first type (the second is logged as an error).
+// Nothing registers from a static initialiser: each engine context's registry starts with the
+// engine's list, and the game's list is run on it by whoever builds the game's templates (the
+// session when it starts; tests, tools and benchmarks on their own).
+// ComponentRegistry::Instance() is the registry of the context bound to the calling thread. A
+// type must be default-constructible. A name registered twice keeps its first type (the second
+// is logged as an error). Registered types live as long as their registry.
 #pragma once
 
 #include "platform/resources/component_type.h"
 #include "platform/resources/field_set.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,8 +53,13 @@ class ComponentRegistry {
   std::vector<std::unique_ptr<ComponentType>> types_;
 };
 
+// Adds T under `name` to `registry`, with the fields `describe` declares; true when T is
+// registered under `name` afterwards. Registering the same type under the same name again does
+// nothing, so a list can run once per session, fixture or tool in one process.
 template <class T, class Describe>
 bool RegisterComponent(ComponentRegistry& registry, std::string name, Describe describe) {
+  if (const ComponentType* known = registry.Find(typeid(T)); known && known->name() == name)
+    return true;
   FieldSet<T> fields;
   describe(fields);
   return registry.Add(ComponentType::Of<T>(std::move(name), fields.TakeFields())) != nullptr;
@@ -63,17 +70,6 @@ bool RegisterComponent(ComponentRegistry& registry, std::string name) {
   return RegisterComponent<T>(registry, std::move(name), [](FieldSet<T>&) {});
 }
 
-// Into the registry of the bound context.
-template <class T, class... Describe>
-bool RegisterComponent(std::string name, Describe... describe) {
-  return RegisterComponent<T>(ComponentRegistry::Instance(), std::move(name), describe...);
-}
-
-// Notes a registration of the core's own files, made before main by ENGINE_REGISTER_COMPONENT.
-bool NoteBuiltInComponent(std::function<void(ComponentRegistry&)> registration);
-// Makes every noted registration in `registry`, in the order they were noted.
-void RegisterBuiltInComponents(ComponentRegistry& registry);
-
 // Adds a new component of the type registered under `typeName` to `object`, with its
 // default values; null (logged) if no type has that name.
 Component* AddComponentByName(GameObject& object, std::string_view typeName);
@@ -82,11 +78,3 @@ Component* AddComponentByName(GameObject& object, std::string_view typeName);
 std::string TypeDisplayName(const std::type_info& type);
 
 }  // namespace engine
-
-#define ENGINE_REGISTER_COMPONENT(Type, Name, ...)                                               \
-  namespace {                                                                                    \
-  [[maybe_unused]] const bool ENGINE_RESOURCES_CONCAT(engineRegisteredComponent_, __COUNTER__) = \
-      ::engine::NoteBuiltInComponent([](::engine::ComponentRegistry& registry) {                 \
-        ::engine::RegisterComponent<Type>(registry, Name __VA_OPT__(, ) __VA_ARGS__);            \
-      });                                                                                        \
-  }

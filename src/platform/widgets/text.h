@@ -30,6 +30,9 @@ enum class TextAlignment {
 
 class Text : public Widget {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<Text>& f);
+
   Text() { raycastTarget = false; }
 
   WidgetKind kind() const override { return WidgetKind::Text; }

@@ -1,5 +1,4 @@
 // What screen templates may set on the widget components.
-#include "platform/resources/component_registry.h"
 #include "platform/resources/enum_names.h"
 #include "platform/resources/field_set.h"
 #include "platform/widgets/button.h"
@@ -36,19 +35,23 @@ ENGINE_REGISTER_ENUM(
     {"MiddleRight", TextAlignment::MiddleRight}, {"LowerLeft", TextAlignment::LowerLeft},
     {"LowerCenter", TextAlignment::LowerCenter}, {"LowerRight", TextAlignment::LowerRight});
 
-ENGINE_REGISTER_COMPONENT(Canvas, "Canvas",
-                          [](FieldSet<Canvas>& f) { f.Field("scaleMode", &Canvas::scaleMode); });
-ENGINE_REGISTER_COMPONENT(EventSystem, "EventSystem", [](FieldSet<EventSystem>& f) {
+void Canvas::Describe(FieldSet<Canvas>& f) {
+  f.Field("scaleMode", &Canvas::scaleMode);
+}
+
+void EventSystem::Describe(FieldSet<EventSystem>& f) {
   f.Field("dragThreshold", &EventSystem::dragThreshold);
-});
-ENGINE_REGISTER_COMPONENT(RectTransform, "RectTransform", [](FieldSet<RectTransform>& f) {
+}
+
+void RectTransform::Describe(FieldSet<RectTransform>& f) {
   f.Property("anchorMin", &RectTransform::SetAnchorMin);
   f.Property("anchorMax", &RectTransform::SetAnchorMax);
   f.Property("pivot", &RectTransform::SetPivot);
   f.Property("sizeDelta", &RectTransform::SetSizeDelta);
   f.Property("anchoredPosition", &RectTransform::SetAnchoredPosition);
-});
-ENGINE_REGISTER_COMPONENT(Image, "Image", [](FieldSet<Image>& f) {
+}
+
+void Image::Describe(FieldSet<Image>& f) {
   f.Base(&DescribeWidget);
   f.Field("sprite", &Image::sprite);
   f.Field("cornerRadius", &Image::cornerRadius);
@@ -57,8 +60,9 @@ ENGINE_REGISTER_COMPONENT(Image, "Image", [](FieldSet<Image>& f) {
   f.Field("fillOrigin", &Image::fillOrigin);
   f.Field("fillClockwise", &Image::fillClockwise);
   f.Property("fillAmount", &Image::SetFillAmount);
-});
-ENGINE_REGISTER_COMPONENT(Text, "Text", [](FieldSet<Text>& f) {
+}
+
+void Text::Describe(FieldSet<Text>& f) {
   f.Base(&DescribeWidget);
   f.Field("text", &Text::text);
   f.Field("font", &Text::font);
@@ -71,21 +75,23 @@ ENGINE_REGISTER_COMPONENT(Text, "Text", [](FieldSet<Text>& f) {
   f.Field("shadow", &Text::shadow);
   f.Field("shadowColor", &Text::shadowColor);
   f.Field("shadowOffset", &Text::shadowOffset);
-});
-ENGINE_REGISTER_COMPONENT(Button, "Button", [](FieldSet<Button>& f) {
+}
+
+void Button::Describe(FieldSet<Button>& f) {
   f.Field("interactable", &Button::interactable);
   f.Field("onClickHandler", &Button::onClickHandler);
   f.Field("normalColor", &Button::normalColor);
   f.Field("pressedColor", &Button::pressedColor);
   f.Field("disabledColor", &Button::disabledColor);
-});
-ENGINE_REGISTER_COMPONENT(ScrollView, "ScrollView", [](FieldSet<ScrollView>& f) {
+}
+
+void ScrollView::Describe(FieldSet<ScrollView>& f) {
   f.Field("content", &ScrollView::content);
   f.Field("viewport", &ScrollView::viewport);
   f.Field("horizontal", &ScrollView::horizontal);
   f.Field("vertical", &ScrollView::vertical);
   f.Field("inertia", &ScrollView::inertia);
   f.Field("decelerationRate", &ScrollView::decelerationRate);
-});
+}
 
 }  // namespace engine

@@ -94,7 +94,7 @@ TEST(EngineContext, RegistriesAndSlotsAreEachContextsOwnAndBindingsNest) {
   {
     ContextBinding bound(inner);
     EXPECT_EQ(&CurrentContext(), &inner);
-    EXPECT_TRUE(RegisterComponent<Marker>("ContextTestMarker"));
+    EXPECT_TRUE(RegisterComponent<Marker>(CurrentContext().components(), "ContextTestMarker"));
     EXPECT_EQ(CurrentContext().Slot<int>(), 0) << "a slot starts fresh in each context";
   }
   EXPECT_EQ(&CurrentContext(), &outer);
