@@ -33,10 +33,6 @@ EngineContext::EngineContext(std::shared_ptr<LogHub> logUpstream)
 }
 
 EngineContext::~EngineContext() {
-  DestroySlots();
-}
-
-void EngineContext::DestroySlots() {
   ContextBinding self(*this);
   while (!slots_.empty()) slots_.pop_back();
   // The SDKs go while the log still has a home: a worker may log as it stops.

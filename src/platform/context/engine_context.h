@@ -85,8 +85,6 @@ class EngineContext {
   }
 
  private:
-  void DestroySlots();
-
   std::shared_ptr<LogHub> log_;  // first in, last out: everything below may log as it goes
   std::unique_ptr<ComponentRegistry> components_;
   std::unique_ptr<ResourceCache> resources_;

@@ -119,7 +119,7 @@ void LogHub::Quiet(bool on) {
 ScopedLogHub::ScopedLogHub(LogHub* hub) : previous_(log::SetThreadHub(hub)) {}
 
 ScopedLogHub::~ScopedLogHub() {
-  threadHub = previous_;
+  log::SetThreadHub(previous_);
 }
 
 namespace log {
