@@ -65,8 +65,3 @@ void Character::Describe(engine::FieldSet<Character>& f) {
 }
 
 }  // namespace brick
-
-ENGINE_REGISTER_ENUM(brick::CharacterState, {"Run", brick::CharacterState::Run},
-                     {"Fail", brick::CharacterState::Fail},
-                     {"Victory", brick::CharacterState::Victory},
-                     {"FallDown", brick::CharacterState::FallDown});

@@ -17,16 +17,6 @@ void DescribeRenderer(FieldSet<MeshRenderer>& f) {
 
 }  // namespace
 
-ENGINE_REGISTER_ENUM(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft},
-                     {"UpperCenter", TextAnchor::UpperCenter},
-                     {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-                     {"MiddleCenter", TextAnchor::MiddleCenter},
-                     {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
-                     {"LowerCenter", TextAnchor::LowerCenter},
-                     {"LowerRight", TextAnchor::LowerRight});
-ENGINE_REGISTER_ENUM(LabelAlignment, {"Left", LabelAlignment::Left},
-                     {"Center", LabelAlignment::Center}, {"Right", LabelAlignment::Right});
-
 void MeshFilter::Describe(FieldSet<MeshFilter>& f) {
   f.Field("mesh", &MeshFilter::mesh);
 }
@@ -50,6 +40,18 @@ void Light::Describe(FieldSet<Light>& f) {
 }
 
 void TextLabel3D::Describe(FieldSet<TextLabel3D>& f) {
+  EnumNames<TextAnchor>::Register({{"UpperLeft", TextAnchor::UpperLeft},
+                                   {"UpperCenter", TextAnchor::UpperCenter},
+                                   {"UpperRight", TextAnchor::UpperRight},
+                                   {"MiddleLeft", TextAnchor::MiddleLeft},
+                                   {"MiddleCenter", TextAnchor::MiddleCenter},
+                                   {"MiddleRight", TextAnchor::MiddleRight},
+                                   {"LowerLeft", TextAnchor::LowerLeft},
+                                   {"LowerCenter", TextAnchor::LowerCenter},
+                                   {"LowerRight", TextAnchor::LowerRight}});
+  EnumNames<LabelAlignment>::Register({{"Left", LabelAlignment::Left},
+                                       {"Center", LabelAlignment::Center},
+                                       {"Right", LabelAlignment::Right}});
   f.Property("text", &TextLabel3D::SetText);
   f.Property("characterSize", &TextLabel3D::SetCharacterSize);
   f.Property("color", &TextLabel3D::SetColor);

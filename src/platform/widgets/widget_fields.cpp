@@ -20,22 +20,10 @@ void DescribeWidget(FieldSet<Widget>& f) {
 
 }  // namespace
 
-ENGINE_REGISTER_ENUM(CanvasScaleMode, {"Fit", CanvasScaleMode::Fit},
-                     {"MatchWidth", CanvasScaleMode::MatchWidth},
-                     {"MatchHeight", CanvasScaleMode::MatchHeight});
-ENGINE_REGISTER_ENUM(ImageType, {"Simple", ImageType::Simple}, {"Filled", ImageType::Filled});
-ENGINE_REGISTER_ENUM(FillMethod, {"Horizontal", FillMethod::Horizontal},
-                     {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360});
-ENGINE_REGISTER_ENUM(FillOrigin, {"Left", FillOrigin::Left}, {"Right", FillOrigin::Right},
-                     {"Bottom", FillOrigin::Bottom}, {"Top", FillOrigin::Top});
-ENGINE_REGISTER_ENUM(
-    TextAlignment, {"UpperLeft", TextAlignment::UpperLeft},
-    {"UpperCenter", TextAlignment::UpperCenter}, {"UpperRight", TextAlignment::UpperRight},
-    {"MiddleLeft", TextAlignment::MiddleLeft}, {"MiddleCenter", TextAlignment::MiddleCenter},
-    {"MiddleRight", TextAlignment::MiddleRight}, {"LowerLeft", TextAlignment::LowerLeft},
-    {"LowerCenter", TextAlignment::LowerCenter}, {"LowerRight", TextAlignment::LowerRight});
-
 void Canvas::Describe(FieldSet<Canvas>& f) {
+  EnumNames<CanvasScaleMode>::Register({{"Fit", CanvasScaleMode::Fit},
+                                        {"MatchWidth", CanvasScaleMode::MatchWidth},
+                                        {"MatchHeight", CanvasScaleMode::MatchHeight}});
   f.Field("scaleMode", &Canvas::scaleMode);
 }
 
@@ -52,6 +40,14 @@ void RectTransform::Describe(FieldSet<RectTransform>& f) {
 }
 
 void Image::Describe(FieldSet<Image>& f) {
+  EnumNames<ImageType>::Register({{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
+  EnumNames<FillMethod>::Register({{"Horizontal", FillMethod::Horizontal},
+                                   {"Vertical", FillMethod::Vertical},
+                                   {"Radial360", FillMethod::Radial360}});
+  EnumNames<FillOrigin>::Register({{"Left", FillOrigin::Left},
+                                   {"Right", FillOrigin::Right},
+                                   {"Bottom", FillOrigin::Bottom},
+                                   {"Top", FillOrigin::Top}});
   f.Base(&DescribeWidget);
   f.Field("sprite", &Image::sprite);
   f.Field("cornerRadius", &Image::cornerRadius);
@@ -63,6 +59,15 @@ void Image::Describe(FieldSet<Image>& f) {
 }
 
 void Text::Describe(FieldSet<Text>& f) {
+  EnumNames<TextAlignment>::Register({{"UpperLeft", TextAlignment::UpperLeft},
+                                      {"UpperCenter", TextAlignment::UpperCenter},
+                                      {"UpperRight", TextAlignment::UpperRight},
+                                      {"MiddleLeft", TextAlignment::MiddleLeft},
+                                      {"MiddleCenter", TextAlignment::MiddleCenter},
+                                      {"MiddleRight", TextAlignment::MiddleRight},
+                                      {"LowerLeft", TextAlignment::LowerLeft},
+                                      {"LowerCenter", TextAlignment::LowerCenter},
+                                      {"LowerRight", TextAlignment::LowerRight}});
   f.Base(&DescribeWidget);
   f.Field("text", &Text::text);
   f.Field("font", &Text::font);

@@ -65,8 +65,6 @@ engine::AssetLoader<engine::testing::TestShape>::Load(const nlohmann::json& data
 
 namespace engine::testing {
 
-ENGINE_REGISTER_ENUM(TestMood, {"Calm", TestMood::Calm}, {"Happy", TestMood::Happy});
-
 void RegisterTestComponents(ComponentRegistry& registry) {
   RegisterComponent<TestRoute>(registry, "TestRoute", [](FieldSet<TestRoute>& f) {
     f.Field("endFlower", &TestRoute::endFlower);
@@ -83,6 +81,7 @@ void RegisterTestComponents(ComponentRegistry& registry) {
                                           f.Field("radius", &TestSphereCollider::radius);
                                         });
   RegisterComponent<TestHolder>(registry, "TestHolder", [](FieldSet<TestHolder>& f) {
+    EnumNames<TestMood>::Register({{"Calm", TestMood::Calm}, {"Happy", TestMood::Happy}});
     f.Field("count", &TestHolder::count)
         .Field("small", &TestHolder::small)
         .Field("speed", &TestHolder::speed)
