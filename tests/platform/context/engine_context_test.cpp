@@ -121,6 +121,10 @@ TEST(EngineContext, AGameLogsToItsOwnSinksAndUpToTheOneThatMadeIt) {
   EXPECT_FALSE(maker->Contains("stranger"));
 }
 
+TEST(EngineContextDeathTest, AServiceReachedWithNothingBoundStopsWithTheReason) {
+  EXPECT_DEATH(std::thread([] { CurrentContext(); }).join(), "no engine context is bound");
+}
+
 TEST(EngineContext, AThreadWithNothingBoundStillLogsAndCaptures) {
   ScopedLogCapture here;
   bool unbound = false, caught = false;
