@@ -158,8 +158,10 @@ mkdir -p "$cache"
 build_bullet
 build_sqlite
 build_googletest
-# The web build's CMake reads the finished paths from here.
-printf 'BULLET_ROOT=%s\nSQLITE_ROOT=%s\nGTEST_ROOT=%s\n' \
-  "$cache/bullet-$(installed_version libbullet-dev)/install" \
-  "$cache/sqlite3-$(installed_version libsqlite3-dev)/install" \
-  "$cache/googletest-$(installed_version libgtest-dev)/install" >"$cache/paths.env"
+# The web build's CMake reads where each finished library is from <name>.env here, one file per
+# library, so a run of another version of this script leaves the others' lines alone.
+printf 'BULLET_ROOT=%s\n' "$cache/bullet-$(installed_version libbullet-dev)/install" >"$cache/bullet.env"
+printf 'SQLITE_ROOT=%s\n' "$cache/sqlite3-$(installed_version libsqlite3-dev)/install" \
+  >"$cache/sqlite3.env"
+printf 'GTEST_ROOT=%s\n' "$cache/googletest-$(installed_version libgtest-dev)/install" \
+  >"$cache/googletest.env"

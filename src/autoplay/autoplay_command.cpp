@@ -90,6 +90,7 @@ AutoplayRun::AutoplayRun(const AutoplayOptions& options, std::ostream& out, std:
              options.triesPerLevel >= 1) {}
 
 std::optional<int> AutoplayRun::Frame(GameSession& session) {
+  auto bound = session.Bind();
   if (!valid_) {
     err_ << "brickrun: autoplay needs levels >= 0, runs >= 0, fps > 0 and at least one try per "
             "level\n";

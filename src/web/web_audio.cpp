@@ -1,11 +1,5 @@
 #include "web/web_audio.h"
 
-#include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_mixer.h"
-
-#include <cmath>
-#include <cstddef>
-
 extern "C" {
 void brick_audio_install();
 double brick_audio_ahead();
@@ -15,33 +9,29 @@ void brick_audio_queue(const float* samples, int count);
 namespace brick::web {
 namespace {
 
-// Sound queued ahead of the speaker: enough to ride over a slow animation frame (a phone's
-// browser drops to 30 fps at times) without making effects late to the eye.
-constexpr double kQueuedSeconds = 0.1;
+// Sound queued ahead of the speaker is held to this: the bot's fast play steps many frames per
+// animation frame, and a queue that grew with it would play long after the picture.
+constexpr double kMostQueuedSeconds = 0.25;
 
 }  // namespace
 
-WebAudio::WebAudio() {
+WebAudio::WebAudio(engine::AudioMixer& mixer) : mixer_(mixer) {
   brick_audio_install();
+  mixer_.SetOutput(this);
+}
+
+WebAudio::~WebAudio() {
+  mixer_.SetOutput(nullptr);
 }
 
 bool WebAudio::playing() const {
   return brick_audio_ahead() >= 0.0;
 }
 
-void WebAudio::Pump(double seconds) {
-  engine::AudioMixer& mixer = engine::AudioMixer::Instance();
+void WebAudio::Play(std::span<const float> samples) {
   double ahead = brick_audio_ahead();
-  if (ahead < 0.0) {
-    mixer.AdvanceTime(seconds);
-    return;
-  }
-  if (ahead >= kQueuedSeconds) return;
-  auto count = static_cast<size_t>(
-      std::ceil((kQueuedSeconds - ahead) * static_cast<double>(engine::AudioClip::kSampleRate)));
-  scratch_.resize(count);
-  mixer.Mix(scratch_);
-  brick_audio_queue(scratch_.data(), static_cast<int>(count));
+  if (ahead < 0.0 || ahead > kMostQueuedSeconds || samples.empty()) return;
+  brick_audio_queue(samples.data(), static_cast<int>(samples.size()));
 }
 
 }  // namespace brick::web

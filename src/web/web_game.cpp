@@ -65,20 +65,16 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, long speed)
   game->session_ = app::StartGame(
       options, options.autoplay ? AutoplaySettings(options) : PlayerSettings(options));
   if (!game->session_) return nullptr;
+  auto bound = game->session_->Bind();
   game->session_->scene().SetScreenSize(game->canvas_->drawableSize());
   game->renderer_ = std::make_unique<app::FrameRenderer>();
   if (!game->renderer_->ok()) return nullptr;
   game->input_ =
       std::make_unique<WebInput>(kCanvas, game->session_->scene().input(), *game->canvas_);
-  game->audio_ = std::make_unique<WebAudio>();
+  game->audio_ = std::make_unique<WebAudio>(game->session_->context().mixer());
   if (options.autoplay) {
-    autoplay::AutoplayOptions autoplay = AutoplayOptionsFor(options);
-    // Each step moves sound on by the simulated frame, as a player's frame does.
-    autoplay.step = [audio = game->audio_.get()](GameSession& session, float dt) {
-      session.Step(dt);
-      audio->Pump(session.scene().time().deltaTime());
-    };
-    game->autoplay_ = std::make_unique<autoplay::AutoplayRun>(autoplay, game->lines_, std::cerr);
+    game->autoplay_ = std::make_unique<autoplay::AutoplayRun>(AutoplayOptionsFor(options),
+                                                              game->lines_, std::cerr);
   }
   emscripten_set_visibilitychange_callback(game.get(), EM_FALSE, OnVisibility);
   EmscriptenVisibilityChangeEvent visibility{};
@@ -89,6 +85,7 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, long speed)
 
 void WebGame::SetHidden(bool hidden) {
   if (hidden == hidden_) return;
+  auto bound = session_->Bind();
   hidden_ = hidden;
   lastFrameMs_ = -1.0;  // the time away is not played
   if (!hidden) return;
@@ -99,6 +96,7 @@ void WebGame::SetHidden(bool hidden) {
 void WebGame::Frame() {
   if (hidden_ || autoplayOver_) return;
   const double start = emscripten_get_now();
+  auto bound = session_->Bind();
   engine::Scene& scene = session_->scene();
   glm::ivec2 size = canvas_->Fit();
   scene.SetScreenSize(size);
@@ -119,8 +117,7 @@ void WebGame::StepPlayer() {
   lastFrameMs_ = now;
   // With no screen to leave there is nothing to quit to: the page stays.
   if (input_->TakeBackRequest()) UIMgr::Instance().Back();
-  session_->Step(dt);  // the scene clamps long frames
-  audio_->Pump(session_->scene().time().deltaTime());
+  session_->Step(dt);  // the scene clamps long frames, and mixes the frame's sound
 }
 
 bool WebGame::StepAutoplay() {
@@ -150,6 +147,7 @@ void WebGame::PassLines() {
 }
 
 std::string WebGame::StateJson() const {
+  auto bound = session_->Bind();
   engine::Scene& scene = session_->scene();
   GameMgr* gm = GameMgr::Instance();
   Runner* runner = gm ? gm->player.get() : nullptr;

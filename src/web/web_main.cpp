@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   engine::log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
   // Saves live in the page's own folder (kept in IndexedDB), not the desktop's.
   if (options.dataDir.empty()) options.dataDir = engine::web_saves::Folder().string();
-  if (!brick::app::UseContentFolder(options.assetsDir)) return 1;
+  if (!brick::app::ResolveContentFolder(options.assetsDir)) return 1;
   game = brick::web::WebGame::Start(options, speed);
   if (!game) return 1;
   emscripten_set_main_loop_arg(Frame, nullptr, 0, false);

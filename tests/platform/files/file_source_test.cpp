@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -91,22 +92,27 @@ class PackedContent : public FileSource {
 class PackedGame : public brick::FreshSave {
  protected:
   void TearDown() override {
+    bound_.reset();
+    session_.reset();
     brick::UIMgr::ResetInstance();
-    Resources::SetRoot(BRICK_ASSETS_DIR);
     brick::FreshSave::TearDown();
   }
+  std::unique_ptr<brick::GameSession> session_;
+  std::optional<ContextBinding> bound_;
 };
 
 TEST_F(PackedGame, PlaysALevelFromContentThatIsNoFolder) {
   auto packed = std::make_shared<PackedContent>(BRICK_ASSETS_DIR);
-  Resources::SetContent(packed);
+  brick::GameSession::Settings settings;
+  settings.content = packed;
+  session_ = brick::GameSession::Start(settings);
+  ASSERT_TRUE(session_) << "the main scene did not load from the packed content";
+  bound_.emplace(session_->context());
   ASSERT_EQ(Resources::root(), "packed content");
-  std::unique_ptr<brick::GameSession> session = brick::GameSession::Start({});
-  ASSERT_TRUE(session) << "the main scene did not load from the packed content";
   brick::autoplay::AutoplayOptions options;
   options.levels = 1;
   std::ostringstream out, err;
-  EXPECT_EQ(brick::autoplay::RunAutoplay(*session, options, out, err), 0) << err.str();
+  EXPECT_EQ(brick::autoplay::RunAutoplay(*session_, options, out, err), 0) << err.str();
   EXPECT_NE(out.str().find("won"), std::string::npos) << out.str();
   // Templates, levels and sounds all came through the source.
   const std::set<std::string>& read = packed->read();
