@@ -1,6 +1,6 @@
 #include "player/runner_rules.h"
 
-#include <glm/geometric.hpp>
+#include "platform/scene/vector_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ glm::vec3 StackSlotPosition(int index, int width, int height) {
 glm::vec3 HazardPushForce(const glm::vec3& runner, const glm::vec3& target) {
   glm::vec3 back = runner - target;
   back.y = (std::fabs(back.x) + std::fabs(back.z)) * kPushUpFactor;
-  return SafeNormalize(back) * kPushForce;
+  return engine::SafeNormalize(back) * kPushForce;
 }
 
 DispenserSlide PlanDispenserSlide(const glm::vec3& from, float yawDegrees, int pileCount,
@@ -57,12 +57,6 @@ DispenserSlide PlanDispenserSlide(const glm::vec3& from, float yawDegrees, int p
   slide.rate = 1.0f / duration;
   slide.pileInterval = duration / static_cast<float>(pileCount);
   return slide;
-}
-
-glm::vec3 SafeNormalize(const glm::vec3& v) {
-  float length = glm::length(v);
-  if (!(length > 1e-5f)) return glm::vec3(0.0f);
-  return v / length;
 }
 
 }  // namespace brick
