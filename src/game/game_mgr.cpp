@@ -21,6 +21,7 @@
 #include "platform/resources/component_registry.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
+#include "platform/scene/euler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/vector_math.h"
 #include "player/player.h"
@@ -211,7 +212,7 @@ void GameMgr::ComputeCourse() {
     glm::vec3 point = paths[i]->transform().position();
     engine::log::Info("Path:", point);
     glm::vec3 back = engine::SafeNormalize(previous - point);
-    float angle = std::atan2(back.z, back.x) * 57.29578f;
+    float angle = std::atan2(back.z, back.x) * engine::kRadToDeg;
     pathAngles[i] = angle;
     engine::log::Info("Angle:", angle);
     totalDistance += engine::HorizontalDistance(previous, point);

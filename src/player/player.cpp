@@ -244,7 +244,7 @@ bool Player::CheckHighFar() {
   const glm::vec3 p = transform().position();
   if (p.y - finish.y <= kHighFarHeight) return false;
   glm::vec3 v = p - finish;
-  float elevation = std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * 57.29578f;
+  float elevation = std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * engine::kRadToDeg;
   if (elevation <= kHighFarElevation) return false;
   engine::log::Info("离终点太远了", elevation);
   return true;

@@ -1,5 +1,6 @@
 #include "player/runner_rules.h"
 
+#include "platform/scene/euler.h"
 #include "platform/scene/vector_math.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ constexpr float kFirstRow = -0.1f;
 constexpr float kLayerSpacing = 0.08f;
 constexpr float kPushUpFactor = 8.0f;
 constexpr float kPushForce = 400.0f;
-constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ glm::vec3 HazardPushForce(const glm::vec3& runner, const glm::vec3& target) {
 DispenserSlide PlanDispenserSlide(const glm::vec3& from, float yawDegrees, int pileCount,
                                   float pileDistance, float starVelocity) {
   DispenserSlide slide;
-  float theta = (yawDegrees - 90.0f) * (kPi / 180.0f);
+  float theta = (yawDegrees - 90.0f) * engine::kDegToRad;
   float distance = pileDistance * static_cast<float>(pileCount);
   slide.dx = distance * std::cos(theta);
   slide.dz = distance * std::sin(theta);
