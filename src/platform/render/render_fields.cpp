@@ -18,13 +18,6 @@ void DescribeRenderer(FieldSet<MeshRenderer>& f) {
 
 }  // namespace
 
-ENGINE_REGISTER_ENUM(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft},
-                     {"UpperCenter", TextAnchor::UpperCenter},
-                     {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-                     {"MiddleCenter", TextAnchor::MiddleCenter},
-                     {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
-                     {"LowerCenter", TextAnchor::LowerCenter},
-                     {"LowerRight", TextAnchor::LowerRight});
 ENGINE_REGISTER_ENUM(LabelAlignment, {"Left", LabelAlignment::Left},
                      {"Center", LabelAlignment::Center}, {"Right", LabelAlignment::Right});
 

@@ -29,12 +29,6 @@ ENGINE_REGISTER_ENUM(FillMethod, {"Horizontal", FillMethod::Horizontal},
                      {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360});
 ENGINE_REGISTER_ENUM(FillOrigin, {"Left", FillOrigin::Left}, {"Right", FillOrigin::Right},
                      {"Bottom", FillOrigin::Bottom}, {"Top", FillOrigin::Top});
-ENGINE_REGISTER_ENUM(
-    TextAlignment, {"UpperLeft", TextAlignment::UpperLeft},
-    {"UpperCenter", TextAlignment::UpperCenter}, {"UpperRight", TextAlignment::UpperRight},
-    {"MiddleLeft", TextAlignment::MiddleLeft}, {"MiddleCenter", TextAlignment::MiddleCenter},
-    {"MiddleRight", TextAlignment::MiddleRight}, {"LowerLeft", TextAlignment::LowerLeft},
-    {"LowerCenter", TextAlignment::LowerCenter}, {"LowerRight", TextAlignment::LowerRight});
 
 ENGINE_REGISTER_COMPONENT(Canvas, "Canvas",
                           [](FieldSet<Canvas>& f) { f.Field("scaleMode", &Canvas::scaleMode); });
