@@ -441,11 +441,16 @@ void BulletWorld::UpdateBody(BodyRecord& b) {
 }
 
 void BulletWorld::Rebuild(BodyRecord& b) {
-  Rigidbody& rb = *b.rigidbody;
   if (b.inWorld) {
     world_->removeRigidBody(b.body.get());
     b.inWorld = false;
   }
+  btCollisionShape& shape = AssembleShape(b);
+  ConfigureBody(b, shape);
+  EnterWorld(b);
+}
+
+btCollisionShape& BulletWorld::AssembleShape(BodyRecord& b) {
   b.solids.clear();
   b.triggerCount = 0;
   for (ColliderRecord* c : b.attached) {
@@ -480,7 +485,11 @@ void BulletWorld::Rebuild(BodyRecord& b) {
     shape = b.compound.get();
   }
   b.comOffsetInverse = b.comOffset.inverse();
+  return *shape;
+}
 
+void BulletWorld::ConfigureBody(BodyRecord& b, btCollisionShape& shape) {
+  Rigidbody& rb = *b.rigidbody;
   bool kinematic = rb.isKinematic();
   float mass = kinematic ? 0.0f : rb.mass();
   btVector3 inertia(0.0f, 0.0f, 0.0f);
@@ -488,16 +497,16 @@ void BulletWorld::Rebuild(BodyRecord& b) {
     if (b.solids.empty()) {
       inertia.setValue(kBareInertia * mass, kBareInertia * mass, kBareInertia * mass);
     } else {
-      shape->calculateLocalInertia(mass, inertia);
+      shape.calculateLocalInertia(mass, inertia);
     }
   }
   if (!b.body) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
     info.m_friction = kFriction;
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b.info);
   } else {
-    b.body->setCollisionShape(shape);
+    b.body->setCollisionShape(&shape);
     b.body->setMassProps(mass, inertia);
   }
   btRigidBody& body = *b.body;
@@ -515,14 +524,17 @@ void BulletWorld::Rebuild(BodyRecord& b) {
   body.setInterpolationWorldTransform(pose);
   body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   body.setDeactivationTime(0.0f);
+}
 
+void BulletWorld::EnterWorld(BodyRecord& b) {
+  bool kinematic = b.rigidbody->isKinematic();
   b.info = ObjectInfo{};
   b.info.body = &b;
   b.info.bodyId = b.id;
   b.info.dynamic = !kinematic;
   b.info.solid = !b.solids.empty();
-  b.layer = rb.gameObject().layer();
-  world_->addRigidBody(&body, static_cast<int>(1u << b.layer),
+  b.layer = b.rigidbody->gameObject().layer();
+  world_->addRigidBody(b.body.get(), static_cast<int>(1u << b.layer),
                        static_cast<int>(layerMasks_[b.layer]));
   b.inWorld = true;
   b.rebuild = false;

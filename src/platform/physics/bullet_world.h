@@ -155,7 +155,15 @@ class BulletWorld {
   void Place(ColliderRecord& c);
   void PlaceOwnObject(ColliderRecord& c);
   void UpdateBody(BodyRecord& b);
+  // A body's shape, mass or settings changed: it leaves Bullet and comes back rebuilt.
   void Rebuild(BodyRecord& b);
+  // Sorts the body's colliders into solids and triggers and gives the shape they make, about
+  // the solids' centre (sets comOffset).
+  btCollisionShape& AssembleShape(BodyRecord& b);
+  // Makes or refits the Bullet body for that shape and the Rigidbody's settings, at its pose.
+  void ConfigureBody(BodyRecord& b, btCollisionShape& shape);
+  // Adds the body to Bullet under its layer, and wakes and moves what it touches and carries.
+  void EnterWorld(BodyRecord& b);
   void Teleport(BodyRecord& b);
   void MoveTriggers(BodyRecord& b);
   void RebuildCopyOrder();
