@@ -589,8 +589,10 @@ void BulletWorld::Compact() {
 void BulletWorld::Step() {
   ApplyCommands();
   world_->stepSimulation(PhysicsWorld::kFixedStep, 0, PhysicsWorld::kFixedStep);
+  ++stepCount_;
   CopyBack();
   ReadContacts();
+  RequestEarlySleep();
 }
 
 void BulletWorld::ApplyCommands() {
@@ -634,10 +636,6 @@ void BulletWorld::CopyBack() {
     btRigidBody& body = *b->body;
     rb.velocity_ = ToGlm(body.getLinearVelocity());
     rb.angularVelocity_ = ToGlm(body.getAngularVelocity());
-    // Bullet puts a body to sleep after 2 s of stillness; a shorter delay asks for it sooner.
-    if (rb.sleepDelay_ < Rigidbody::kLongestSleepDelay && body.getActivationState() == ACTIVE_TAG &&
-        body.getDeactivationTime() > rb.sleepDelay_)
-      body.setActivationState(WANTS_DEACTIVATION);
     if (!b->activeAtStart && !body.isActive()) continue;  // asleep: nothing moved
     btTransform pose = body.getWorldTransform() * b->comOffsetInverse;
     rb.transform().SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
@@ -656,6 +654,10 @@ void BulletWorld::ReadContacts() {
     const ObjectInfo* i0 = InfoOf(m->getBody0());
     const ObjectInfo* i1 = InfoOf(m->getBody1());
     if (!i0 || !i1) continue;
+    if (!i0->trigger && !i1->trigger) {
+      if (i0->body) i0->body->touchedAt = stepCount_;
+      if (i1->body) i1->body->touchedAt = stepCount_;
+    }
     // The points of a compound may belong to different colliders of it.
     bool perPoint = (i0->body && i0->body->compound) || (i1->body && i1->body->compound);
     for (int j = 0; j < (perPoint ? count : 1); ++j) {
@@ -675,6 +677,20 @@ void BulletWorld::ReadContacts() {
     events_.push_back(std::move(e));
   }
   for (const ContactTracker::Pair& p : tracker_.entered()) AddEnterEvent(p);
+}
+
+// Bullet puts a body to sleep after 2 s of stillness; a shorter delay asks for it sooner, but only
+// while the body rests on something: a body is as still at the top of a hop, and would hang
+// there.
+void BulletWorld::RequestEarlySleep() {
+  for (BodyRecord* b : copyOrder_) {
+    const Rigidbody& rb = *b->rigidbody;
+    btRigidBody& body = *b->body;
+    if (rb.sleepDelay_ < Rigidbody::kLongestSleepDelay && !rb.isKinematic() &&
+        body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() > rb.sleepDelay_ &&
+        b->touchedAt == stepCount_)
+      body.setActivationState(WANTS_DEACTIVATION);
+  }
 }
 
 void BulletWorld::AddEnterEvent(const ContactTracker::Pair& pair) {

@@ -97,6 +97,7 @@ struct BodyRecord {
   int depth = -1;  // number of ancestors, for the copy-back order
   glm::vec3 startVelocity{0.0f};
   bool activeAtStart = false;
+  uint64_t touchedAt = 0;  // the last step in which a solid contact point touched it
 };
 
 // A contact change found in a step, named by collider ids (a < b). Points and the relative
@@ -173,6 +174,7 @@ class BulletWorld {
   void ApplyCommands();
   void CopyBack();
   void ReadContacts();
+  void RequestEarlySleep();
   void AddEnterEvent(const ContactTracker::Pair& pair);
 
   void AddObject(btCollisionObject& object, int layer);
@@ -203,6 +205,7 @@ class BulletWorld {
   bool copyOrderDirty_ = false;
   uint32_t nextId_ = 1;
   uint64_t queryCount_ = 0;
+  uint64_t stepCount_ = 0;
 
   ContactTracker tracker_;
   std::vector<ContactEvent> events_;
