@@ -110,7 +110,7 @@ bool BusiestMoment::FindMoment() {
 
 bool BusiestMoment::PlacePieces() {
   GameMgr* gm = GameMgr::Instance();
-  Player* runner = gm ? gm->player.get() : nullptr;
+  Runner* runner = gm ? gm->player.get() : nullptr;
   engine::GameObject* level = gm ? gm->levelObj.get() : nullptr;
   if (!runner || !level) {
     engine::log::Error("BusiestMoment: no runner in play on frame ", frame_);

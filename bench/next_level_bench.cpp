@@ -7,7 +7,7 @@
 #include "data/player_saver.h"
 #include "game/game_mgr.h"
 #include "game/game_session.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"

@@ -24,12 +24,12 @@ class BenchPiece : public engine::Component {
   engine::Ref<BenchPiece> root;
 };
 
-ENGINE_REGISTER_COMPONENT(BenchPiece, "BenchPiece", [](engine::FieldSet<BenchPiece>& f) {
+void DescribeBenchPiece(engine::FieldSet<BenchPiece>& f) {
   f.Field("speed", &BenchPiece::speed);
   f.Field("offset", &BenchPiece::offset);
   f.Field("next", &BenchPiece::next);
   f.Field("root", &BenchPiece::root);
-});
+}
 
 // A root with `pieces` children P0..Pn-1, each pointing at the next one and at the root.
 std::string CourseJson(int pieces) {
@@ -50,6 +50,8 @@ std::string CourseJson(int pieces) {
 class CourseAssets {
  public:
   explicit CourseAssets(int pieces) {
+    engine::RegisterComponent<BenchPiece>(engine::ComponentRegistry::Instance(), "BenchPiece",
+                                          &DescribeBenchPiece);
     std::string pattern = (std::filesystem::temp_directory_path() / "brick_bench_XXXXXX").string();
     if (mkdtemp(pattern.data())) folder_ = pattern;
     std::ofstream(folder_ / "Course.json") << CourseJson(pieces);

@@ -25,5 +25,3 @@ void BM_FrameLoopEmptyUpdate(benchmark::State& state) {
 BENCHMARK(BM_FrameLoopEmptyUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

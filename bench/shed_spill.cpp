@@ -89,7 +89,7 @@ bool ShedSpill::PlayToSpill() {
 
 void ShedSpill::TopUpStack(int count) {
   GameMgr& gm = *GameMgr::Instance();
-  Player& runner = *gm.player.get();
+  Player& runner = *Player::InPlay(gm);
   Character* character = runner._character.get();
   engine::GameObject* basket = character ? character->Basket.get() : nullptr;
   std::vector<engine::GameObject*> bricks;
@@ -108,7 +108,7 @@ void ShedSpill::TopUpStack(int count) {
 
 void ShedSpill::BeginFrame() {
   GameMgr& gm = *GameMgr::Instance();
-  Player* runner = gm.player.get();
+  Player* runner = Player::InPlay(gm);
   if (spillDue_ && runner) {
     shed_ = runner->blockCount;
     if (wanted_ == kLevelsMost) {

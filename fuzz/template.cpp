@@ -7,6 +7,8 @@
 // must leave the load failed, never a crash.
 #include "fuzz_check.h"
 
+#include "game/game_components.h"
+#include "platform/resources/component_registry.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template_builder.h"
@@ -43,6 +45,7 @@ void LoadAndInstantiate(const std::string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
+  brick::RegisterAllComponents(engine::ComponentRegistry::Instance());
   return 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include "ads/ad_result_listener.h"
 #include "platform/log/log.h"
-#include "platform/resources/component_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/event_relay.h"
@@ -20,8 +19,6 @@ engine::Ref<AdMgr>& InstanceRef() {
 const std::string kNoUnitId;
 
 }  // namespace
-
-ENGINE_REGISTER_COMPONENT(AdMgr, "AdMgr")
 
 AdMgr* AdMgr::Instance() {
   return InstanceRef().get();

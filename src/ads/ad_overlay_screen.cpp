@@ -1,6 +1,5 @@
 #include "ads/ad_overlay_screen.h"
 
-#include "platform/resources/component_registry.h"
 #include "platform/resources/field_set.h"
 #include "platform/sdk/local_ad_sdk.h"
 #include "platform/sdk/sdk_services.h"
@@ -50,12 +49,11 @@ void AdOverlayScreen::Update() {
   if (engine::Text* t = countdown.get()) t->text = CountdownText(overlay);
 }
 
-ENGINE_REGISTER_COMPONENT(AdOverlayScreen, "AdOverlayScreen",
-                          [](engine::FieldSet<AdOverlayScreen>& f) {
-                            f.Field("panel", &AdOverlayScreen::panel);
-                            f.Field("title", &AdOverlayScreen::title);
-                            f.Field("countdown", &AdOverlayScreen::countdown);
-                            f.Field("closeButton", &AdOverlayScreen::closeButton);
-                          });
+void AdOverlayScreen::Describe(engine::FieldSet<AdOverlayScreen>& f) {
+  f.Field("panel", &AdOverlayScreen::panel);
+  f.Field("title", &AdOverlayScreen::title);
+  f.Field("countdown", &AdOverlayScreen::countdown);
+  f.Field("closeButton", &AdOverlayScreen::closeButton);
+}
 
 }  // namespace brick

@@ -19,6 +19,9 @@ namespace brick {
 
 class AdOverlayScreen : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<AdOverlayScreen>& f);
+
   engine::Ref<engine::GameObject> panel;  // shown while an advertisement is open
   engine::Ref<engine::Text> title;
   engine::Ref<engine::Text> countdown;

@@ -15,11 +15,8 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
+#include "services/ui_mgr.h"
 #include "ui/run_guide.h"
-#include "ui/setting_ui.h"
-#include "ui/start_ui.h"
-#include "ui/store_ui.h"
-#include "ui/ui_mgr.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -75,39 +72,6 @@ std::unique_ptr<autoplay::AutoplayBot> BotFor(const Options& options) {
   return std::make_unique<autoplay::AutoplayBot>(settings);
 }
 
-engine::GameObject* TopScreen() {
-  const auto& screens = UIMgr::Instance().units();
-  return screens.empty() ? nullptr : screens.back().ui.get();
-}
-
-// Esc closes the settings or the store as their close buttons do; false when neither is on
-// top, and Esc then quits.
-bool LeaveTopScreen() {
-  engine::GameObject* top = TopScreen();
-  if (!top) return false;
-  if (auto* settings = top->GetComponent<SettingUI>()) {
-    settings->OnCloseUI();
-    return true;
-  }
-  if (auto* store = top->GetComponent<StoreUI>()) {
-    store->OnCloseClick();
-    return true;
-  }
-  return false;
-}
-
-// A controller's Start opens the settings over the start screen, as its settings button does,
-// and closes them as their close button does; elsewhere it does nothing.
-void ToggleSettings() {
-  engine::GameObject* top = TopScreen();
-  if (!top) return;
-  if (auto* settings = top->GetComponent<SettingUI>()) {
-    settings->OnCloseUI();
-  } else if (auto* start = top->GetComponent<StartUI>()) {
-    start->OnSettingClick();
-  }
-}
-
 // The window as the player left it last time; a size on the command line wins.
 WindowPlacement SavedPlacement(const Options& options) {
   WindowPlacement placement = GameSaveData::SettingSaver::GetWindow();
@@ -139,9 +103,11 @@ int RunWindowed(const Options& options) {
   std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     window->PumpEvents(scene.input());
-    if (window->TakeBackRequest() && !LeaveTopScreen()) break;
+    // Esc leaves the top screen as its close button does; with nothing to leave, it quits.
+    if (window->TakeBackRequest() && !UIMgr::Instance().Back()) break;
     if (window->quitRequested()) break;
-    if (window->TakeSettingsRequest()) ToggleSettings();
+    // A controller's Start opens the settings over the start screen and closes them again.
+    if (window->TakeSettingsRequest()) UIMgr::Instance().Menu();
     if (!window->active()) {
       RunGuide::HoldAfterFocusLoss(scene);
       window->WaitForEvents(100);

@@ -7,7 +7,9 @@
 #include "app/startup_report.h"
 #include "app/tool_commands.h"
 #include "autoplay/autoplay_command.h"
+#include "game/game_components.h"
 #include "platform/log/log.h"
+#include "platform/resources/component_registry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +72,12 @@ int main(int argc, char** argv) {
   Options opt;
   if (std::optional<int> exit = ParseOptions(argc, argv, opt)) return *exit;
   if (NeedsContent(opt) && !UseContentFolder(opt.assetsDir)) return kExitFailed;
-  if (!opt.command.empty()) return RunTool(opt);
+  // The designers' tools read templates without a game session, so they register the component
+  // types themselves; a session does it again when it starts, which changes nothing.
+  if (!opt.command.empty()) {
+    brick::RegisterAllComponents(engine::ComponentRegistry::Instance());
+    return RunTool(opt);
+  }
   if (opt.headless && opt.autoplay) return RunAutoplay(opt);
 #if BRICK_HAVE_APP
   if (!opt.headless && (!opt.screenshot.empty() || HaveDisplay())) {

@@ -19,7 +19,7 @@
 
 #include "data/main_const.h"
 #include "game/game_mgr.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include <cstdio>
 #include <cstdlib>

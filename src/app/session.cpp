@@ -10,8 +10,8 @@
 #include "platform/render/sky_material.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
+#include "services/ui_mgr.h"
 #include "ui/store_ui.h"
-#include "ui/ui_mgr.h"
 
 #include <cstdio>
 #include <cstdlib>

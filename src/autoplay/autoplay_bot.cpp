@@ -9,10 +9,10 @@
 #include "game/game_session.h"
 #include "game/level_config.h"
 #include "player/player.h"
+#include "services/ui_mgr.h"
 #include "ui/balance_ui.h"
 #include "ui/run_guide.h"
 #include "ui/store_ui.h"
-#include "ui/ui_mgr.h"
 
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
@@ -315,7 +315,7 @@ void AutoplayBot::Run(engine::Scene& scene, float dt) {
   run_.seconds += dt;
   if (run_.seconds > settings_.runTimeLimit) {
     GameMgr* gm = GameMgr::Instance();
-    Player* runner = gm ? gm->player.get() : nullptr;
+    Runner* runner = gm ? gm->player.get() : nullptr;
     // Where the runner stands tells a designer where the level holds a player up.
     std::string where =
         runner ? engine::Concat(" (runner at ", runner->transform().position(), " with ",

@@ -202,7 +202,7 @@ std::optional<Sight> LookAtCourse(engine::Scene& scene, const EyeSettings& setti
   }
   GameMgr* gm = GameMgr::Instance();
   if (!gm) return std::nullopt;
-  const Player* player = gm->player.get();
+  const Player* player = Player::InPlay(*gm);
   const LevelConfig* config = gm->levelConfig.get();
   if (!player || !config || config->paths.size() < 2) return std::nullopt;
 

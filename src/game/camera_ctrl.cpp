@@ -1,12 +1,11 @@
 #include "game/camera_ctrl.h"
 
 #include "game/game_mgr.h"
+#include "game/runner.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
-#include "platform/resources/component_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween_manager.h"
-#include "player/player.h"
 
 #include <glm/geometric.hpp>
 
@@ -84,7 +83,7 @@ CameraCtrl::Target CameraCtrl::ReadTarget() const {
   if (!gameMgr) return target;
   target.isOver = gameMgr->isOver;
   target.isWin = gameMgr->isWin;
-  if (Player* player = gameMgr->player.get()) {
+  if (Runner* player = gameMgr->player.get()) {
     if (engine::GameObject* point = player->cameraPoint.get())
       target.cameraPoint = &point->transform();
     if (engine::GameObject* point = player->winPoint.get()) target.winPoint = &point->transform();
@@ -221,5 +220,3 @@ void CameraCtrl::StepStoreMove(float dt) {
 }
 
 }  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::CameraCtrl, "CameraCtrl");

@@ -5,7 +5,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/log/log.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 
 namespace brick {
@@ -20,8 +20,8 @@ void Chest::Open() {
   AudioMgr::PlayEffect(AudioConst::AudioChest);
 }
 
-}  // namespace brick
+void Chest::Describe(engine::FieldSet<Chest>& f) {
+  f.Field("animator", &Chest::animator);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::Chest, "Chest", [](engine::FieldSet<brick::Chest>& f) {
-  f.Field("animator", &brick::Chest::animator);
-});
+}  // namespace brick

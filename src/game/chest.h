@@ -12,6 +12,9 @@ namespace brick {
 
 class Chest : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<Chest>& f);
+
   // Name of the animator's boolean parameter that plays the opening.
   static constexpr const char* kOpenParameter = "Open";
 

@@ -4,7 +4,7 @@
 #include "data/player_saver.h"
 #include "game/level_math.h"
 #include "platform/render/text_label_3d.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 
 namespace brick {
@@ -24,10 +24,10 @@ void EndLayer::Start() {
   if (engine::TextLabel3D* last = lastLayer.get()) last->SetText(labels.lastLayer);
 }
 
-}  // namespace brick
+void EndLayer::Describe(engine::FieldSet<EndLayer>& f) {
+  f.Field("baffle", &EndLayer::baffle);
+  f.Field("curLayer", &EndLayer::curLayer);
+  f.Field("lastLayer", &EndLayer::lastLayer);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::EndLayer, "EndLayer", [](engine::FieldSet<brick::EndLayer>& f) {
-  f.Field("baffle", &brick::EndLayer::baffle);
-  f.Field("curLayer", &brick::EndLayer::curLayer);
-  f.Field("lastLayer", &brick::EndLayer::lastLayer);
-});
+}  // namespace brick

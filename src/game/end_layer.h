@@ -17,6 +17,9 @@ namespace brick {
 
 class EndLayer : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<EndLayer>& f);
+
   // Set in the layer template.
   engine::Ref<engine::GameObject> baffle;      // shown on layer 1 only
   engine::Ref<engine::TextLabel3D> curLayer;   // this layer's multiplier

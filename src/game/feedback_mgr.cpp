@@ -3,12 +3,11 @@
 #include "game/camera_ctrl.h"
 #include "game/floating_label.h"
 #include "game/game_mgr.h"
-#include "player/player.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_interface.h"
 
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/resources/instantiate.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -46,7 +45,7 @@ void FeedbackMgr::OnDestroy() {
 
 void FeedbackMgr::Update() {
   GameMgr* gm = GameMgr::Instance();
-  Player* player = gm ? gm->player.get() : nullptr;
+  Runner* player = gm ? gm->player.get() : nullptr;
   CarryCountLabel* shown = _carryCount.get();
   if (!player || !carryLabel || (shown && shown->player() == player)) return;
   engine::GameObject* root = LevelRoot();
@@ -112,17 +111,16 @@ void FeedbackMgr::RunLost() {
   SdkInterface::Vibrate(HapticStrength::Strong);
 }
 
-}  // namespace brick
+void FeedbackMgr::Describe(engine::FieldSet<FeedbackMgr>& f) {
+  f.Field("layBurst", &FeedbackMgr::layBurst);
+  f.Field("pickupBurst", &FeedbackMgr::pickupBurst);
+  f.Field("coinBurst", &FeedbackMgr::coinBurst);
+  f.Field("hitBurst", &FeedbackMgr::hitBurst);
+  f.Field("shedLabel", &FeedbackMgr::shedLabel);
+  f.Field("shedLabelHeight", &FeedbackMgr::shedLabelHeight);
+  f.Field("carryLabel", &FeedbackMgr::carryLabel);
+  f.Field("shakeSeconds", &FeedbackMgr::shakeSeconds);
+  f.Field("shakeAmplitude", &FeedbackMgr::shakeAmplitude);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::FeedbackMgr, "FeedbackMgr",
-                          [](engine::FieldSet<brick::FeedbackMgr>& f) {
-                            f.Field("layBurst", &brick::FeedbackMgr::layBurst);
-                            f.Field("pickupBurst", &brick::FeedbackMgr::pickupBurst);
-                            f.Field("coinBurst", &brick::FeedbackMgr::coinBurst);
-                            f.Field("hitBurst", &brick::FeedbackMgr::hitBurst);
-                            f.Field("shedLabel", &brick::FeedbackMgr::shedLabel);
-                            f.Field("shedLabelHeight", &brick::FeedbackMgr::shedLabelHeight);
-                            f.Field("carryLabel", &brick::FeedbackMgr::carryLabel);
-                            f.Field("shakeSeconds", &brick::FeedbackMgr::shakeSeconds);
-                            f.Field("shakeAmplitude", &brick::FeedbackMgr::shakeAmplitude);
-                          });
+}  // namespace brick

@@ -24,6 +24,9 @@ class CarryCountLabel;
 
 class FeedbackMgr : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<FeedbackMgr>& f);
+
   // The feedback manager of the running scene; null when none exists.
   static FeedbackMgr* Instance();
 

@@ -1,10 +1,10 @@
 #include "game/floating_label.h"
 
-#include "player/player.h"
+#include "game/runner.h"
 
 #include "platform/render/camera.h"
 #include "platform/render/text_label_3d.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -43,13 +43,13 @@ void FloatingLabel::LateUpdate() {
   FaceMainCamera(transform());
 }
 
-void CarryCountLabel::Follow(Player* player) {
+void CarryCountLabel::Follow(Runner* player) {
   _player = player;
 }
 
 void CarryCountLabel::LateUpdate() {
   auto* label = gameObject().GetComponent<engine::TextLabel3D>();
-  Player* player = _player.get();
+  Runner* player = _player.get();
   if (!label) return;
   if (!player) {
     label->SetText("");
@@ -62,14 +62,13 @@ void CarryCountLabel::LateUpdate() {
   t.SetPosition(player->transform().position() + side);
 }
 
-}  // namespace brick
+void FloatingLabel::Describe(engine::FieldSet<FloatingLabel>& f) {
+  f.Field("rise", &FloatingLabel::rise);
+  f.Field("lifetime", &FloatingLabel::lifetime);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::FloatingLabel, "FloatingLabel",
-                          [](engine::FieldSet<brick::FloatingLabel>& f) {
-                            f.Field("rise", &brick::FloatingLabel::rise);
-                            f.Field("lifetime", &brick::FloatingLabel::lifetime);
-                          });
-ENGINE_REGISTER_COMPONENT(brick::CarryCountLabel, "CarryCountLabel",
-                          [](engine::FieldSet<brick::CarryCountLabel>& f) {
-                            f.Field("offset", &brick::CarryCountLabel::offset);
-                          });
+void CarryCountLabel::Describe(engine::FieldSet<CarryCountLabel>& f) {
+  f.Field("offset", &CarryCountLabel::offset);
+}
+
+}  // namespace brick

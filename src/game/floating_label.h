@@ -4,6 +4,7 @@
 // and both read their object's TextLabel3D.
 #pragma once
 
+#include "game/runner.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
@@ -18,14 +19,15 @@ class Transform;
 
 namespace brick {
 
-class Player;
-
 // Turns `t` to the main camera's rotation, so that text on it reads square to the screen.
 void FaceMainCamera(engine::Transform& t);
 
 // Rises and fades, then destroys its object.
 class FloatingLabel : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<FloatingLabel>& f);
+
   float rise = 1.6f;      // world units per second
   float lifetime = 0.9f;  // seconds, above 0; the last third fades out
 
@@ -41,16 +43,19 @@ class FloatingLabel : public engine::Component {
 // Shows how many bricks `player` carries, beside it; hidden while it carries none.
 class CarryCountLabel : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<CarryCountLabel>& f);
+
   // Beside the runner in the camera's axes: right, up, toward the camera.
   glm::vec3 offset{0.9f, 1.2f, 0.0f};
 
-  void Follow(Player* player);
+  void Follow(Runner* player);
   void LateUpdate() override;
   // The runner followed; null once it is gone.
-  Player* player() const { return _player.get(); }
+  Runner* player() const { return _player.get(); }
 
  private:
-  engine::Ref<Player> _player;
+  engine::Ref<Runner> _player;
 };
 
 }  // namespace brick

@@ -7,10 +7,12 @@
 #include "game/camera_ctrl.h"
 #include "game/chest.h"
 #include "game/end_layer.h"
+#include "game/hud.h"
 #include "game/level_config.h"
 #include "game/level_math.h"
 #include "game/level_random.h"
 #include "game/main.h"
+#include "game/runner.h"
 #include "platform/log/log.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -18,16 +20,14 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky_material.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/euler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/vector_math.h"
-#include "player/player.h"
 #include "services/analytics_mgr.h"
-#include "ui/game_ui.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,7 +264,7 @@ void GameMgr::CreatePlayer() {
   }
   engine::GameObject* runner = engine::Instantiate(scene(), playerPfb, levelObj.get());
   if (!runner) return;
-  Player* p = runner->GetComponent<Player>();
+  Runner* p = runner->GetComponent<Runner>();
   if (!p) {
     engine::log::Error("GameMgr: the runner template has no Player at its root");
     return;
@@ -275,7 +275,7 @@ void GameMgr::CreatePlayer() {
 }
 
 void GameMgr::RevivePlayer() {
-  Player* p = player.get();
+  Runner* p = player.get();
   if (!p || !levelConfig) {
     engine::log::Error("GameMgr.RevivePlayer: no runner in play");
     return;
@@ -292,7 +292,7 @@ void GameMgr::RevivePlayer() {
   isOver = false;
   isWin = false;
   p->transform().SetPosition(paths[static_cast<size_t>(index - 1)]->transform().position());
-  p->ShowAnimator(CharacterState::Run);
+  p->ShowRunning();
   int bricks = index * kReviveBricksPerPoint - kReviveBricksLess;
   int brickId = Global::Instance().curBrick;
   for (int i = 0; i < bricks; ++i) {
@@ -337,7 +337,7 @@ void GameMgr::FindAllBlock(engine::GameObject* node, std::vector<engine::GameObj
 }
 
 void GameMgr::RefreshHud() {
-  GameUI* hud = GameUI::Find();
+  Hud* hud = Hud::Find();
   if (!hud) return;
   hud->ShowProgress();
   hud->ShowLevel();
@@ -395,10 +395,7 @@ std::string GameMgr::CalculateBalanceFraction() {
   return brick::CalculateBalanceFraction(BalanceLevelFraction(), layers, runFlower);
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::GameMgr, "GameMgr", [](engine::FieldSet<brick::GameMgr>& f) {
-  using brick::GameMgr;
+void GameMgr::Describe(engine::FieldSet<GameMgr>& f) {
   f.Field("playerPfb", &GameMgr::playerPfb);
   f.Field("roadPfb", &GameMgr::roadPfb);
   f.Field("brickPfb", &GameMgr::brickPfb);
@@ -415,4 +412,6 @@ ENGINE_REGISTER_COMPONENT(brick::GameMgr, "GameMgr", [](engine::FieldSet<brick::
   f.Field("levelCount", &GameMgr::levelCount);
   f.Field("testLevel", &GameMgr::testLevel);
   f.Field("testLevelPfb", &GameMgr::testLevelPfb);
-});
+}
+
+}  // namespace brick

@@ -32,11 +32,14 @@ class SkyMaterial;
 namespace brick {
 
 class LevelConfig;
-class Player;
+class Runner;
 class Chest;
 
 class GameMgr : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<GameMgr>& f);
+
   // The game manager of the running scene; null when none exists.
   static GameMgr* Instance();
 
@@ -66,7 +69,7 @@ class GameMgr : public engine::Component {
   int runFlower = 0;                    // finish layer reached, from 1
   engine::Ref<LevelConfig> levelConfig;
   engine::Ref<engine::GameObject> levelObj;
-  engine::Ref<Player> player;
+  engine::Ref<Runner> player;  // the runner in play (see Player::InPlay)
   engine::Ref<Chest> chest;
   bool isStart = false;
   bool isOver = false;

@@ -1,8 +1,10 @@
 #include "game/game_session.h"
 
+#include "game/game_components.h"
 #include "platform/log/log.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
+#include "platform/resources/component_registry.h"
 #include "platform/resources/main_scene.h"
 #include "platform/sdk/desktop_native_bridge.h"
 #include "platform/sdk/local_ad_sdk.h"
@@ -14,6 +16,7 @@
 namespace brick {
 
 std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, std::string* why) {
+  RegisterAllComponents(engine::ComponentRegistry::Instance());
   std::unique_ptr<GameSession> session(new GameSession());
   session->scene_ = std::make_unique<engine::Scene>();
   engine::Scene* scene = session->scene_.get();

@@ -1,9 +1,12 @@
 #include "game/level_config.h"
 
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 
-ENGINE_REGISTER_COMPONENT(brick::LevelConfig, "LevelConfig",
-                          [](engine::FieldSet<brick::LevelConfig>& f) {
-                            f.Field("endFlower", &brick::LevelConfig::endFlower);
-                            f.Field("paths", &brick::LevelConfig::paths);
-                          });
+namespace brick {
+
+void LevelConfig::Describe(engine::FieldSet<LevelConfig>& f) {
+  f.Field("endFlower", &LevelConfig::endFlower);
+  f.Field("paths", &LevelConfig::paths);
+}
+
+}  // namespace brick

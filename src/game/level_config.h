@@ -14,6 +14,9 @@ namespace brick {
 
 class LevelConfig : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<LevelConfig>& f);
+
   // Number of layers in the finish tower, at least 1.
   int endFlower = 1;
   // Course points in running order, at least 2: point 0 is the start, the last one is where the

@@ -2,10 +2,10 @@
 
 #include "data/global.h"
 #include "data/setting_saver.h"
-#include "platform/resources/component_registry.h"
+#include "game/hud.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 namespace brick {
 
@@ -20,7 +20,7 @@ void Main::StartUp() {
   scene().input().SetHoldToggle(GameSaveData::SettingSaver::IsHoldToggleOpen());
   UIMgr& ui = UIMgr::Instance();
   ui.BindScene(gameObject());
-  ui.Push("GameUI");
+  ui.Push(Hud::kScreenName);
 }
 
 void Main::RunStartUp(engine::Scene& scene) {
@@ -28,5 +28,3 @@ void Main::RunStartUp(engine::Scene& scene) {
 }
 
 }  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::Main, "Main");

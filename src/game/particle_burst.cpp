@@ -2,7 +2,7 @@
 
 #include "platform/log/log.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/resources/instantiate.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -67,16 +67,15 @@ void ParticleBurst::Update() {
   }
 }
 
-}  // namespace brick
+void ParticleBurst::Describe(engine::FieldSet<ParticleBurst>& f) {
+  f.Field("particle", &ParticleBurst::particle);
+  f.Field("count", &ParticleBurst::count);
+  f.Field("speed", &ParticleBurst::speed);
+  f.Field("upward", &ParticleBurst::upward);
+  f.Field("gravity", &ParticleBurst::gravity);
+  f.Field("lifetime", &ParticleBurst::lifetime);
+  f.Field("size", &ParticleBurst::size);
+  f.Field("color", &ParticleBurst::color);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::ParticleBurst, "ParticleBurst",
-                          [](engine::FieldSet<brick::ParticleBurst>& f) {
-                            f.Field("particle", &brick::ParticleBurst::particle);
-                            f.Field("count", &brick::ParticleBurst::count);
-                            f.Field("speed", &brick::ParticleBurst::speed);
-                            f.Field("upward", &brick::ParticleBurst::upward);
-                            f.Field("gravity", &brick::ParticleBurst::gravity);
-                            f.Field("lifetime", &brick::ParticleBurst::lifetime);
-                            f.Field("size", &brick::ParticleBurst::size);
-                            f.Field("color", &brick::ParticleBurst::color);
-                          });
+}  // namespace brick

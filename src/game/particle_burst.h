@@ -20,6 +20,9 @@ namespace brick {
 
 class ParticleBurst : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<ParticleBurst>& f);
+
   engine::TemplateRef particle;             // one piece: a mesh and a renderer, unit size
   int count = 10;                           // pieces thrown, 1 to 64
   float speed = 3.0f;                       // their starting speed, world units per second

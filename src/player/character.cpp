@@ -2,7 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 
 #include <algorithm>
 
@@ -55,18 +55,13 @@ void Character::Recovery() {
   Restore(skinRenders, _skinColors);
 }
 
+void Character::Describe(engine::FieldSet<Character>& f) {
+  f.Field("animator", &Character::animator);
+  f.Field("Basket", &Character::Basket);
+  f.Field("BasketWidth", &Character::BasketWidth);
+  f.Field("BasketHeight", &Character::BasketHeight);
+  f.Field("bodyRenders", &Character::bodyRenders);
+  f.Field("skinRenders", &Character::skinRenders);
+}
+
 }  // namespace brick
-
-ENGINE_REGISTER_ENUM(brick::CharacterState, {"Run", brick::CharacterState::Run},
-                     {"Fail", brick::CharacterState::Fail},
-                     {"Victory", brick::CharacterState::Victory},
-                     {"FallDown", brick::CharacterState::FallDown});
-
-ENGINE_REGISTER_COMPONENT(brick::Character, "Character", [](engine::FieldSet<brick::Character>& f) {
-  f.Field("animator", &brick::Character::animator);
-  f.Field("Basket", &brick::Character::Basket);
-  f.Field("BasketWidth", &brick::Character::BasketWidth);
-  f.Field("BasketHeight", &brick::Character::BasketHeight);
-  f.Field("bodyRenders", &brick::Character::bodyRenders);
-  f.Field("skinRenders", &brick::Character::skinRenders);
-});

@@ -26,6 +26,9 @@ namespace brick {
 
 class Character : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<Character>& f);
+
   // Set in each model template.
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::GameObject> Basket;  // carried bricks are stacked under this node

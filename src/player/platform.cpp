@@ -6,7 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 
 #include <string>
@@ -30,7 +30,7 @@ void Platform::Start() {
 void Platform::Update() {
   if (_isValid) return;
   GameMgr* gm = GameMgr::Instance();
-  Player* runner = gm ? gm->player.get() : nullptr;
+  Runner* runner = gm ? gm->player.get() : nullptr;
   if (!runner) return;
   if (transform().position().y <= runner->transform().position().y - upDis) SetSolid(true);
 }
@@ -43,7 +43,7 @@ void Platform::OnCollisionEnter(const engine::Collision& collision) {
   SetSolid(false);
   if (noHurt || _isHurt) return;
   GameMgr* gm = GameMgr::Instance();
-  Player* runner = gm ? gm->player.get() : nullptr;
+  Player* runner = gm ? Player::InPlay(*gm) : nullptr;
   if (!runner) return;
   engine::log::Warning("平台伤血了。。。。。", GrandparentName(gameObject()), " NOHURT:", noHurt);
   runner->DoPlatformHurt();
@@ -60,10 +60,10 @@ void Platform::SetSolid(bool solid) {
   if (engine::BoxCollider* second = normalCollider.get()) second->SetEnabled(solid);
 }
 
-}  // namespace brick
+void Platform::Describe(engine::FieldSet<Platform>& f) {
+  f.Field("normalCollider", &Platform::normalCollider);
+  f.Field("upDis", &Platform::upDis);
+  f.Field("noHurt", &Platform::noHurt);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::Platform, "Platform", [](engine::FieldSet<brick::Platform>& f) {
-  f.Field("normalCollider", &brick::Platform::normalCollider);
-  f.Field("upDis", &brick::Platform::upDis);
-  f.Field("noHurt", &brick::Platform::noHurt);
-});
+}  // namespace brick

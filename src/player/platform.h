@@ -17,6 +17,9 @@ namespace brick {
 
 class Platform : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<Platform>& f);
+
   engine::Ref<engine::BoxCollider> normalCollider;  // switched together with the own box
   float upDis = 1.0f;   // world units the runner must be above before the platform re-arms
   bool noHurt = false;  // breaking through costs no bricks

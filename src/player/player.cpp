@@ -6,18 +6,18 @@
 #include "game/camera_ctrl.h"
 #include "game/feedback_mgr.h"
 #include "game/game_mgr.h"
+#include "game/hud.h"
 #include "game/level_config.h"
 #include "player/character.h"
 #include "player/runner_rules.h"
-#include "ui/game_ui.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include "platform/log/log.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/euler.h"
@@ -146,7 +146,7 @@ void Player::UpdateMove() {
   CheckFall(*gm);
 
   gm->runDistance += engine::HorizontalDistance(transform().position(), start);
-  if (GameUI* hud = GameUI::Find()) hud->ShowProgress();
+  if (Hud* hud = Hud::Find()) hud->ShowProgress();
 }
 
 void Player::Arrive(GameMgr& gm, const glm::vec3& target) {
@@ -295,6 +295,10 @@ void Player::ShowSkin(int skin) {
   _character->ShowAnimator(CharacterState::Run);
 }
 
+Player* Player::InPlay(const GameMgr& gm) {
+  return dynamic_cast<Player*>(gm.player.get());
+}
+
 void Player::ShowAnimator(CharacterState state) {
   if (Character* c = _character.get()) c->ShowAnimator(state);
 }
@@ -324,12 +328,12 @@ void Player::FaceSegment(const GameMgr& gm) {
   transform().SetEulerAngles({0.0f, -90.0f - gm.pathAngles[curPathIndex], 0.0f});
 }
 
-}  // namespace brick
+void Player::Describe(engine::FieldSet<Player>& f) {
+  f.Field("body", &Player::body);
+  f.Field("cameraPoint", &Player::cameraPoint);
+  f.Field("winPoint", &Player::winPoint);
+  f.Field("moveSpeed", &Player::moveSpeed);
+  f.Field("blockDeltaTime", &Player::blockDeltaTime);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::Player, "Player", [](engine::FieldSet<brick::Player>& f) {
-  f.Field("body", &brick::Player::body);
-  f.Field("cameraPoint", &brick::Player::cameraPoint);
-  f.Field("winPoint", &brick::Player::winPoint);
-  f.Field("moveSpeed", &brick::Player::moveSpeed);
-  f.Field("blockDeltaTime", &brick::Player::blockDeltaTime);
-});
+}  // namespace brick

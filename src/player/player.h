@@ -20,7 +20,7 @@
 // their headings from GameMgr::pathAngles.
 #pragma once
 
-#include "platform/scene/component.h"
+#include "game/runner.h"
 #include "platform/scene/ref.h"
 #include "player/character_state.h"
 
@@ -39,20 +39,18 @@ namespace brick {
 class Character;
 class GameMgr;
 
-class Player : public engine::Component {
+class Player : public Runner {
  public:
-  // Set in the runner template.
-  engine::Ref<engine::Rigidbody> body;          // the runner's dynamic rigid body
-  engine::Ref<engine::GameObject> cameraPoint;  // the follow camera tracks this node
-  engine::Ref<engine::GameObject> winPoint;     // the camera takes this rotation at the win
-  float moveSpeed = 6.0f;                       // world units per second
-  float blockDeltaTime = 0.08f;                 // least seconds between two laid bricks
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<Player>& f);
 
-  // Run state.
-  int curPathIndex = 0;  // course point being run to; the level build sets 1
-  int blockCount = 0;    // bricks carried; always the length of the stack
-  int score = 0;         // bricks picked up in this run
-  int scoreSaved = 0;    // of those, how many a result screen has added to the saved total
+  // The runner in play, or null when the level has none.
+  static Player* InPlay(const GameMgr& gm);
+
+  // Set in the runner template, beside the camera's points (see Runner).
+  engine::Ref<engine::Rigidbody> body;  // the runner's dynamic rigid body
+  float moveSpeed = 6.0f;               // world units per second
+  float blockDeltaTime = 0.08f;         // least seconds between two laid bricks
 
   // The model of the current skin, a child of the runner.
   engine::Ref<Character> _character;
@@ -82,7 +80,7 @@ class Player : public engine::Component {
 
   // Puts `block` on top of the stack in the character's basket, without its colliders and
   // rigid body.
-  void AddBlock(engine::GameObject* block);
+  void AddBlock(engine::GameObject* block) override;
   // Lays the top brick as a road piece while the pointer is held, at most one per frame and
   // at least blockDeltaTime apart.
   void UpdateBlock();
@@ -102,6 +100,7 @@ class Player : public engine::Component {
   // Replaces the shown model by the one of skin id `skin` (0 to 23).
   void ShowSkin(int skin);
   void ShowAnimator(CharacterState state);
+  void ShowRunning() override { ShowAnimator(CharacterState::Run); }
 
   // Read-only views of the run state, for the camera and tests.
   bool isForbidBack() const { return _forbidBack; }

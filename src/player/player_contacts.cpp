@@ -5,6 +5,7 @@
 #include "game/end_layer.h"
 #include "game/feedback_mgr.h"
 #include "game/game_mgr.h"
+#include "game/hud.h"
 #include "game/level_config.h"
 #include "player/character.h"
 #include "player/player.h"
@@ -13,8 +14,7 @@
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_interface.h"
-#include "ui/game_ui.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
@@ -77,7 +77,7 @@ void Player::PickUpBrick(engine::GameObject& brick) {
   ++score;
   AddBlock(&brick);
   SdkInterface::Vibrate(HapticStrength::Light);
-  if (GameUI* hud = GameUI::Find()) hud->ShowScore();
+  if (Hud* hud = Hud::Find()) hud->ShowScore();
   AudioMgr::PlayEffect(AudioConst::AudioBrick);
   FeedbackMgr::BrickPicked(brick.transform().position());
 }
@@ -228,7 +228,7 @@ void Player::CelebrateFinish() {
 
 void Player::ShowCoinFlyIn(engine::GameObject* coin, int addCoin) {
   // The HUD flies the copy to its counter and destroys it there; without a HUD nothing would.
-  if (GameUI* hud = GameUI::Find()) {
+  if (Hud* hud = Hud::Find()) {
     hud->ShowAddCoinAnimate(coin, addCoin);
   } else {
     scene().Destroy(coin);

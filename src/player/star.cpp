@@ -8,7 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/resources/instantiate.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -89,12 +89,12 @@ void Star::DropPile() {
   gm->ReplaceLevelBrick(pile, Global::Instance().curBrick);
 }
 
-}  // namespace brick
+void Star::Describe(engine::FieldSet<Star>& f) {
+  f.Field("pileCount", &Star::pileCount);
+  f.Field("pileDistance", &Star::pileDistance);
+  f.Field("starVelocity", &Star::starVelocity);
+  f.Field("blockPile", &Star::blockPile);
+  f.Field("animator", &Star::animator);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::Star, "Star", [](engine::FieldSet<brick::Star>& f) {
-  f.Field("pileCount", &brick::Star::pileCount);
-  f.Field("pileDistance", &brick::Star::pileDistance);
-  f.Field("starVelocity", &brick::Star::starVelocity);
-  f.Field("blockPile", &brick::Star::blockPile);
-  f.Field("animator", &brick::Star::animator);
-});
+}  // namespace brick

@@ -18,6 +18,9 @@ namespace brick {
 
 class Star : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<Star>& f);
+
   int pileCount = 3;                       // piles dropped, at least 1
   float pileDistance = 2.0f;               // world units slid between two drops, above 0
   float starVelocity = 4.0f;               // sliding speed, world units per second, above 0

@@ -1,7 +1,7 @@
 #include "player/trampoline.h"
 
 #include "platform/anim/animator.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 
 namespace brick {
 
@@ -9,10 +9,9 @@ void Trampoline::Bounce() {
   if (engine::Animator* a = animator.get()) a->SetBool("Bounce", true);
 }
 
-}  // namespace brick
+void Trampoline::Describe(engine::FieldSet<Trampoline>& f) {
+  f.Field("animator", &Trampoline::animator);
+  f.Field("elasticForce", &Trampoline::elasticForce);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::Trampoline, "Trampoline",
-                          [](engine::FieldSet<brick::Trampoline>& f) {
-                            f.Field("animator", &brick::Trampoline::animator);
-                            f.Field("elasticForce", &brick::Trampoline::elasticForce);
-                          });
+}  // namespace brick

@@ -13,6 +13,9 @@ namespace brick {
 
 class Trampoline : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<Trampoline>& f);
+
   engine::Ref<engine::Animator> animator;  // boolean parameter "Bounce"
   float elasticForce = 400.0f;             // upward force given to the runner, newtons
 

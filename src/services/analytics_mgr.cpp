@@ -2,14 +2,11 @@
 
 #include "data/global.h"
 #include "platform/log/log.h"
-#include "platform/resources/component_registry.h"
 #include "platform/sdk/sdk_services.h"
 
 #include <string>
 
 namespace brick {
-
-ENGINE_REGISTER_COMPONENT(AnalyticsMgr, "AnalyticsMgr")
 
 void AnalyticsMgr::Awake() {
   engine::log::Info("AnalyticsMgr Aware ...");

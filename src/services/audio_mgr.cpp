@@ -4,7 +4,7 @@
 #include "platform/audio/audio_clip_field.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log/log.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene.h"
@@ -147,13 +147,13 @@ engine::AudioSource& AudioMgr::FreeVoice() {
   return *gameObject().AddComponent<engine::AudioSource>();
 }
 
-}  // namespace brick
+void AudioMgr::Describe(engine::FieldSet<AudioMgr>& f) {
+  f.Field("audioClips", &AudioMgr::audioClips);
+  f.Field("music", &AudioMgr::music);
+  f.Field("musicVolume", &AudioMgr::musicVolume);
+  f.Field("duckShare", &AudioMgr::duckShare);
+  f.Field("duckSeconds", &AudioMgr::duckSeconds);
+  f.Field("layRunGap", &AudioMgr::layRunGap);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::AudioMgr, "AudioMgr", [](engine::FieldSet<brick::AudioMgr>& f) {
-  f.Field("audioClips", &brick::AudioMgr::audioClips);
-  f.Field("music", &brick::AudioMgr::music);
-  f.Field("musicVolume", &brick::AudioMgr::musicVolume);
-  f.Field("duckShare", &brick::AudioMgr::duckShare);
-  f.Field("duckSeconds", &brick::AudioMgr::duckSeconds);
-  f.Field("layRunGap", &brick::AudioMgr::layRunGap);
-});
+}  // namespace brick

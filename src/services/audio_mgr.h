@@ -33,6 +33,9 @@ namespace brick {
 
 class AudioMgr : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<AudioMgr>& f);
+
   // The sound player of the running scene; null when none exists.
   static AudioMgr* Instance();
 

@@ -1,12 +1,9 @@
 #include "services/vossel_util.h"
 
 #include "platform/log/log.h"
-#include "platform/resources/component_registry.h"
 #include "platform/scene/scene.h"
 
 namespace brick {
-
-ENGINE_REGISTER_COMPONENT(VosselUtil, "VosselUtil")
 
 VosselUtil* VosselUtil::Instance(engine::Scene& scene) {
   if (auto* found = scene.FindObjectOfType<VosselUtil>()) return found;

@@ -7,7 +7,7 @@
 #include "data/player_saver.h"
 #include "game/game_mgr.h"
 #include "platform/log/log.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/widgets/button.h"
@@ -18,9 +18,9 @@
 #include "services/analytics_mgr.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
+#include "services/ui_mgr.h"
 #include "ui/confetti.h"
 #include "ui/game_ui.h"
-#include "ui/ui_mgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +113,7 @@ void BalanceUI::CountUpPayout() {
 
 void BalanceUI::Start() {
   GameMgr* game = GameMgr::Instance();
-  Player* runner = game ? game->player.get() : nullptr;
+  Runner* runner = game ? game->player.get() : nullptr;
   if (!runner) {
     engine::log::Error("BalanceUI: no run to show the result of");
     return;
@@ -244,10 +244,7 @@ void BalanceUI::OnOkClick() {
     engine::log::Error("BalanceUI.OnOkClick: no ad manager");
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::BalanceUI, "BalanceUI", [](engine::FieldSet<brick::BalanceUI>& f) {
-  using brick::BalanceUI;
+void BalanceUI::Describe(engine::FieldSet<BalanceUI>& f) {
   f.Field("resultTxt1", &BalanceUI::resultTxt1);
   f.Field("resultTxt2", &BalanceUI::resultTxt2);
   f.Field("adBtnTxt", &BalanceUI::adBtnTxt);
@@ -264,4 +261,6 @@ ENGINE_REGISTER_COMPONENT(brick::BalanceUI, "BalanceUI", [](engine::FieldSet<bri
   f.Field("lossEntranceDelay", &BalanceUI::lossEntranceDelay);
   f.Field("entranceSeconds", &BalanceUI::entranceSeconds);
   f.Field("countUpSeconds", &BalanceUI::countUpSeconds);
-});
+}
+
+}  // namespace brick

@@ -36,6 +36,9 @@ class Confetti;
 
 class BalanceUI : public engine::Component, public IAdResultListener {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<BalanceUI>& f);
+
   // The screen's name on the stack and its template, "UI/BalanceUI".
   static constexpr const char* kName = "BalanceUI";
   // Seconds between opening and the coin text showing the payout.

@@ -1,6 +1,6 @@
 #include "ui/confetti.h"
 
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/rect_transform.h"
@@ -75,12 +75,11 @@ void Confetti::Clear() {
   _scraps.clear();
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::Confetti, "Confetti", [](engine::FieldSet<brick::Confetti>& f) {
-  using brick::Confetti;
+void Confetti::Describe(engine::FieldSet<Confetti>& f) {
   f.Field("pieces", &Confetti::pieces);
   f.Field("seconds", &Confetti::seconds);
   f.Field("fallSpeed", &Confetti::fallSpeed);
   f.Field("colors", &Confetti::colors);
-});
+}
+
+}  // namespace brick

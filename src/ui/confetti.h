@@ -22,6 +22,9 @@ namespace brick {
 
 class Confetti : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<Confetti>& f);
+
   int pieces = 48;           // scraps per fall
   float seconds = 2.6f;      // how long a fall lasts
   float fallSpeed = 620.0f;  // reference pixels per second, the slowest scrap's

@@ -5,13 +5,12 @@
 #include "data/player_saver.h"
 #include "game/game_mgr.h"
 #include "platform/log/log.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "player/player.h"
-#include "ui/ui_mgr.h"
 #include "ui/util.h"
 
 #include <algorithm>
@@ -29,8 +28,7 @@ void SetText(const engine::Ref<engine::Text>& widget, std::string text) {
 }  // namespace
 
 GameUI* GameUI::Find() {
-  engine::GameObject* screen = UIMgr::Instance().FindUI(kName);
-  return screen ? screen->GetComponent<GameUI>() : nullptr;
+  return dynamic_cast<GameUI*>(Hud::Find());
 }
 
 void GameUI::Start() {
@@ -72,7 +70,7 @@ void GameUI::ShowLevel() {
 
 void GameUI::ShowScore() {
   GameMgr* game = GameMgr::Instance();
-  Player* runner = game ? game->player.get() : nullptr;
+  Runner* runner = game ? game->player.get() : nullptr;
   if (!runner) {
     engine::log::Error("GameUI.ShowScore: no runner in play");
     return;
@@ -101,14 +99,13 @@ void GameUI::ShowAddCoinAnimate(engine::GameObject* moveCoin, int addCoin) {
       });
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::GameUI, "GameUI", [](engine::FieldSet<brick::GameUI>& f) {
-  using brick::GameUI;
+void GameUI::Describe(engine::FieldSet<GameUI>& f) {
   f.Field("coinImg", &GameUI::coinImg);
   f.Field("coinTxt", &GameUI::coinTxt);
   f.Field("curLevel", &GameUI::curLevel);
   f.Field("nxtLevel", &GameUI::nxtLevel);
   f.Field("proBar", &GameUI::proBar);
   f.Field("scoreTxt", &GameUI::scoreTxt);
-});
+}
+
+}  // namespace brick

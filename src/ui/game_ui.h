@@ -4,8 +4,8 @@
 // Contract:
 // - It only draws: it reads the saved coins and level and the game manager's run, and never
 //   changes saved state. It is opened once at start-up and stays at the bottom of the screen
-//   stack; other code finds it with UIMgr::Instance().FindUI("GameUI") and calls the Show...
-//   operations on its GameUI component.
+//   stack; the screens find it with Find(), the level and the runner as a Hud (game/hud.h), and
+//   call its Show... operations.
 // - The coin display (`_coinCount`) may lag behind the saved total while coins fly in, but never
 //   shows more than it: the fly-in landing and UpdateCoin are capped at the saved total, and
 //   ShowCoin jumps to it.
@@ -14,6 +14,7 @@
 // Numbers other than coins are plain decimal. Main thread only.
 #pragma once
 
+#include "game/hud.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
@@ -24,10 +25,13 @@ class Text;
 
 namespace brick {
 
-class GameUI : public engine::Component {
+class GameUI : public engine::Component, public Hud {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<GameUI>& f);
+
   // The screen's name on the stack and its template, "UI/GameUI".
-  static constexpr const char* kName = "GameUI";
+  static constexpr const char* kName = Hud::kScreenName;
   // Seconds a flying coin takes to reach the coin icon.
   static constexpr float kCoinFlySeconds = 1.0f;
 
@@ -50,15 +54,15 @@ class GameUI : public engine::Component {
   // Raises the display by `count`, at most to the saved total.
   void UpdateCoin(int count);
   // Fills the bar with the share of the course run, 0 to 1.
-  void ShowProgress();
+  void ShowProgress() override;
   // The saved level number and the next one, then ShowCoin().
-  void ShowLevel();
+  void ShowLevel() override;
   // The bricks the runner has picked up in this run.
-  void ShowScore();
+  void ShowScore() override;
   // Flies `moveCoin` (a coin image already on the canvas, at the screen position of the touched
   // coin) to the coin icon in kCoinFlySeconds; on landing the display rises by `addCoin` (at most
   // to the saved total, to which the caller has already added it) and the copy is destroyed.
-  void ShowAddCoinAnimate(engine::GameObject* moveCoin, int addCoin);
+  void ShowAddCoinAnimate(engine::GameObject* moveCoin, int addCoin) override;
 
   // The coin count shown now.
   int coinCount() const { return _coinCount; }

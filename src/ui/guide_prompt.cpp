@@ -1,10 +1,12 @@
 #include "ui/guide_prompt.h"
 
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 
-ENGINE_REGISTER_COMPONENT(brick::GuidePrompt, "GuidePrompt",
-                          [](engine::FieldSet<brick::GuidePrompt>& f) {
-                            using brick::GuidePrompt;
-                            f.Field("lesson", &GuidePrompt::lesson);
-                            f.Field("text", &GuidePrompt::text);
-                          });
+namespace brick {
+
+void GuidePrompt::Describe(engine::FieldSet<GuidePrompt>& f) {
+  f.Field("lesson", &GuidePrompt::lesson);
+  f.Field("text", &GuidePrompt::text);
+}
+
+}  // namespace brick

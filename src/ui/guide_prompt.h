@@ -10,6 +10,9 @@ namespace brick {
 
 class GuidePrompt : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<GuidePrompt>& f);
+
   std::string lesson;  // the saved name of the lesson, one per hazard kind ("spikes", "saw")
   std::string text;    // what the prompt says; "\n" breaks a line
 };

@@ -5,7 +5,7 @@
 #include "game/level_config.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/text.h"
 #include "player/player.h"
@@ -112,7 +112,7 @@ void RunGuide::Update() {
   TickPrompt(dt);
   GameMgr* gm = GameMgr::Instance();
   if (!RunInPlay(gm)) return;
-  Player& runner = *gm->player.get();
+  Player& runner = *Player::InPlay(*gm);
   if (HoldLessonDue(*gm, runner)) {
     MarkSeen(kHoldLesson);
     // Someone already pressing here does what the hand would show.
@@ -226,10 +226,7 @@ void RunGuide::MarkSeen(const std::string& lesson) {
   PlayerSaver::SetGuideSeen(seen);
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::RunGuide, "RunGuide", [](engine::FieldSet<brick::RunGuide>& f) {
-  using brick::RunGuide;
+void RunGuide::Describe(engine::FieldSet<RunGuide>& f) {
   f.Field("hand", &RunGuide::hand);
   f.Field("resumeTip", &RunGuide::resumeTip);
   f.Field("prompt", &RunGuide::prompt);
@@ -237,4 +234,6 @@ ENGINE_REGISTER_COMPONENT(brick::RunGuide, "RunGuide", [](engine::FieldSet<brick
   f.Field("holdLead", &RunGuide::holdLead);
   f.Field("promptReach", &RunGuide::promptReach);
   f.Field("promptSeconds", &RunGuide::promptSeconds);
-});
+}
+
+}  // namespace brick

@@ -38,6 +38,9 @@ class Player;
 
 class RunGuide : public engine::Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<RunGuide>& f);
+
   // The saved lesson of the hand before the first gap.
   static constexpr const char* kHoldLesson = "hold";
 

@@ -1,7 +1,6 @@
 #include "ui/save_notice.h"
 
 #include "platform/prefs/prefs.h"
-#include "platform/resources/component_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/text.h"
 
@@ -31,5 +30,3 @@ void SaveNotice::SetShown(bool shown) {
 }
 
 }  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::SaveNotice, "SaveNotice");

@@ -2,7 +2,7 @@
 
 #include "data/build_settings.h"
 #include "data/setting_saver.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/sdk_services.h"
@@ -11,7 +11,7 @@
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_interface.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 namespace brick {
 namespace {
@@ -128,10 +128,17 @@ void SettingUI::OnCloseUI() {
   UIMgr::Instance().Pop();
 }
 
-}  // namespace brick
+bool SettingUI::OnBack() {
+  OnCloseUI();
+  return true;
+}
 
-ENGINE_REGISTER_COMPONENT(brick::SettingUI, "SettingUI", [](engine::FieldSet<brick::SettingUI>& f) {
-  using brick::SettingUI;
+bool SettingUI::OnMenu() {
+  OnCloseUI();
+  return true;
+}
+
+void SettingUI::Describe(engine::FieldSet<SettingUI>& f) {
   f.Field("audioOpen", &SettingUI::audioOpen);
   f.Field("audioClose", &SettingUI::audioClose);
   f.Field("vibrateOpen", &SettingUI::vibrateOpen);
@@ -139,4 +146,6 @@ ENGINE_REGISTER_COMPONENT(brick::SettingUI, "SettingUI", [](engine::FieldSet<bri
   f.Field("holdToggleOpen", &SettingUI::holdToggleOpen);
   f.Field("holdToggleClose", &SettingUI::holdToggleClose);
   f.Field("shareIcon", &SettingUI::shareIcon);
-});
+}
+
+}  // namespace brick

@@ -16,6 +16,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "services/ui_mgr.h"
 
 #include <string>
 #include <string_view>
@@ -26,8 +27,11 @@ class Image;
 
 namespace brick {
 
-class SettingUI : public engine::Component {
+class SettingUI : public engine::Component, public ScreenKeys {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<SettingUI>& f);
+
   // The screen's name on the stack and its template, "UI/SettingUI".
   static constexpr const char* kName = "SettingUI";
   // The text the share button hands to the share sheet, with no picture.
@@ -70,6 +74,9 @@ class SettingUI : public engine::Component {
   void OnShareClick();
   // Closes the screen.
   void OnCloseUI();
+  // The back and the menu key close the screen as its close button does.
+  bool OnBack() override;
+  bool OnMenu() override;
 
  private:
   void SetAudio(bool open);

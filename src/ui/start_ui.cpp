@@ -10,16 +10,16 @@
 #include "platform/log/log.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button_handler_table.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
+#include "services/ui_mgr.h"
 #include "ui/game_ui.h"
 #include "ui/store_ui.h"
-#include "ui/ui_mgr.h"
 #include "ui/util.h"
 
 #include <string>
@@ -95,6 +95,11 @@ void StartUI::OnSettingClick() {
   UIMgr::Instance().Push("SettingUI");
 }
 
+bool StartUI::OnMenu() {
+  OnSettingClick();
+  return true;
+}
+
 void StartUI::OnStoreClick() {
   PlayClick();
   UIMgr::Instance().Push("StoreUI");
@@ -168,10 +173,7 @@ void StartUI::ShowTip() {
   tip->gameObject().SetActive(somethingLeft && affordable);
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::StartUI, "StartUI", [](engine::FieldSet<brick::StartUI>& f) {
-  using brick::StartUI;
+void StartUI::Describe(engine::FieldSet<StartUI>& f) {
   f.Field("tapTxt", &StartUI::tapTxt);
   f.Field("skinTip", &StartUI::skinTip);
   f.Field("coinLevel", &StartUI::coinLevel);
@@ -182,4 +184,6 @@ ENGINE_REGISTER_COMPONENT(brick::StartUI, "StartUI", [](engine::FieldSet<brick::
   f.Field("balanceLevelMark", &StartUI::balanceLevelMark);
   f.Field("storeMark", &StartUI::storeMark);
   f.Field("hiddenUnderStore", &StartUI::hiddenUnderStore);
-});
+}
+
+}  // namespace brick

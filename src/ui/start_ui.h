@@ -13,6 +13,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "services/ui_mgr.h"
 
 #include <vector>
 
@@ -23,8 +24,11 @@ class Text;
 
 namespace brick {
 
-class StartUI : public engine::Component {
+class StartUI : public engine::Component, public ScreenKeys {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<StartUI>& f);
+
   // The screen's name on the stack and its template, "UI/StartUI".
   static constexpr const char* kName = "StartUI";
 
@@ -54,6 +58,8 @@ class StartUI : public engine::Component {
   void OnTapStartClick();
   // Opens the settings screen over this one.
   void OnSettingClick();
+  // The menu key opens the settings as the settings button does.
+  bool OnMenu() override;
   // Opens the store over this one and moves the camera to its close-up.
   void OnStoreClick();
   // Buy a coin level / a balance level.

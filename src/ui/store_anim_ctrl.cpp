@@ -1,9 +1,9 @@
 #include "ui/store_anim_ctrl.h"
 
 #include "platform/anim/animator.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
+#include "services/ui_mgr.h"
 #include "ui/store_ui.h"
-#include "ui/ui_mgr.h"
 
 namespace brick {
 
@@ -16,9 +16,8 @@ void StoreAnimCtrl::OnAnimationEvent(std::string_view function) {
   if (function == "OnAnimationOver") OnAnimationOver();
 }
 
-}  // namespace brick
+void StoreAnimCtrl::Describe(engine::FieldSet<StoreAnimCtrl>& f) {
+  f.Field("animator", &StoreAnimCtrl::animator);
+}
 
-ENGINE_REGISTER_COMPONENT(brick::StoreAnimCtrl, "StoreAnimCtrl",
-                          [](engine::FieldSet<brick::StoreAnimCtrl>& f) {
-                            f.Field("animator", &brick::StoreAnimCtrl::animator);
-                          });
+}  // namespace brick

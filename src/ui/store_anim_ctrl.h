@@ -21,6 +21,9 @@ namespace brick {
 
 class StoreAnimCtrl : public engine::Component, public engine::AnimationEventReceiver {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<StoreAnimCtrl>& f);
+
   // The animator of the store's opening and closing animations; set in the store template.
   engine::Ref<engine::Animator> animator;
 

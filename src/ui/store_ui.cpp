@@ -13,7 +13,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/random/random.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
@@ -29,10 +29,10 @@
 #include "services/analytics_mgr.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
+#include "services/ui_mgr.h"
 #include "ui/game_ui.h"
 #include "ui/start_ui.h"
 #include "ui/store_anim_ctrl.h"
-#include "ui/ui_mgr.h"
 #include "ui/util.h"
 
 #include <glm/common.hpp>
@@ -111,7 +111,7 @@ void ShowInGame(Kind kind, int id) {
   }
   if (kind == Kind::Brick) {
     game->ReplaceLevelBrick(game->levelObj.get(), id);
-  } else if (Player* player = game->player.get()) {
+  } else if (Player* player = Player::InPlay(*game)) {
     player->ShowSkin(id);
   } else {
     engine::log::Error("StoreUI: no runner to show skin ", id);
@@ -425,6 +425,11 @@ void StoreUI::OnCloseClick() {
   }
 }
 
+bool StoreUI::OnBack() {
+  OnCloseClick();
+  return true;
+}
+
 std::vector<int> StoreUI::DrawCandidates(const Page& page) const {
   std::vector<int> candidates;
   for (size_t i = 0; i < page.chooses.size(); ++i)
@@ -511,10 +516,7 @@ void StoreUI::AdRewardStep() {
   SendCountEvent("ADaward", count);
 }
 
-}  // namespace brick
-
-ENGINE_REGISTER_COMPONENT(brick::StoreUI, "StoreUI", [](engine::FieldSet<brick::StoreUI>& f) {
-  using brick::StoreUI;
+void StoreUI::Describe(engine::FieldSet<StoreUI>& f) {
   f.Field("animCtrl", &StoreUI::animCtrl);
   f.Field("pageMarks", &StoreUI::pageMarks);
   f.Field("drawUnusable", &StoreUI::drawUnusable);
@@ -535,4 +537,6 @@ ENGINE_REGISTER_COMPONENT(brick::StoreUI, "StoreUI", [](engine::FieldSet<brick::
   f.Field("brickChooses", &StoreUI::brickChooses);
   f.Field("brickShades", &StoreUI::brickShades);
   f.Field("brickItems", &StoreUI::brickItems);
-});
+}
+
+}  // namespace brick

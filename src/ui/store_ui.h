@@ -27,6 +27,7 @@
 #include "ads/ad_result_listener.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "services/ui_mgr.h"
 
 #include <glm/vec3.hpp>
 
@@ -44,8 +45,11 @@ namespace brick {
 
 class StoreAnimCtrl;
 
-class StoreUI : public engine::Component, public IAdResultListener {
+class StoreUI : public engine::Component, public IAdResultListener, public ScreenKeys {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(engine::FieldSet<StoreUI>& f);
+
   // The two kinds of item, one per page.
   enum class Kind { Skin, Brick };
 
@@ -131,6 +135,8 @@ class StoreUI : public engine::Component, public IAdResultListener {
 
   // Starts the closing animation and sends the camera back behind the runner.
   void OnCloseClick();
+  // The back key closes the store as its close button does.
+  bool OnBack() override;
 
   // The coin draw: checks the price and what is left, charges, draws, refreshes the HUD's coins
   // and the start screen's hint, and counts it (an analytics event every second coin draw).

@@ -9,7 +9,7 @@
 #include "data/setting_saver.h"
 #include "game/game_mgr.h"
 #include "game/game_session.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"

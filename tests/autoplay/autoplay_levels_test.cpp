@@ -10,7 +10,7 @@
 #include "game/game_session.h"
 #include "platform/resources/resources.h"
 #include "platform/sdk/temp_folder.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -5,7 +5,7 @@
 #include "data/fresh_save.h"
 #include "game/game_session.h"
 #include "platform/resources/resources.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "data/player_saver.h"
 #include "data/setting_saver.h"
 #include "game/game_session.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include "platform/resources/resources.h"
 #include "platform/sdk/local_ad_sdk.h"

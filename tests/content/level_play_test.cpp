@@ -14,8 +14,8 @@
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 #include "player/player.h"
+#include "services/ui_mgr.h"
 #include "ui/run_guide.h"
-#include "ui/ui_mgr.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -215,7 +215,7 @@ TEST_P(LevelPlay, HoldingOverEachObstacleWinsOnTheTopLayer) {
   mgr->StartGame();
 
   for (int frame = 0; frame < 120 * 60 && !mgr->isOver; ++frame) {
-    Player* runner = mgr->player.get();
+    Player* runner = Player::InPlay(*mgr);
     float s = line.OfRunner(runner->transform().position(), runner->curPathIndex);
     bool held = false;
     for (const Hold& h : holds) {

@@ -25,7 +25,7 @@
 #include "platform/sdk/local_analytics_sdk.h"
 #include "platform/sdk/sdk_services.h"
 #include "player/player.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include <gtest/gtest.h>
 
@@ -492,7 +492,7 @@ TEST(GameMgr, ReviveOnSegmentTwoGivesFiftyBricksAtCoursePointOne) {
   PlayerSaver::SetCurBrick(1);
   ASSERT_NE(world.Start(0), nullptr);
   GameMgr* mgr = GameMgr::Instance();
-  Player* runner = mgr->player.get();
+  Player* runner = Player::InPlay(*mgr);
   ASSERT_NE(runner, nullptr);
   mgr->StartGame();
   runner->curPathIndex = 2;
@@ -519,7 +519,7 @@ TEST(GameMgr, ARunnerLostPastTheLastCoursePointResumesThere) {
   world.WriteCourse(0, {{0, 0, 0}, {0, 0, 10}, {8, 2, 10}}, 2);
   ASSERT_NE(world.Start(0), nullptr);
   GameMgr* mgr = GameMgr::Instance();
-  Player* runner = mgr->player.get();
+  Player* runner = Player::InPlay(*mgr);
   ASSERT_NE(runner, nullptr);
   mgr->StartGame();
   // Arrived at the finish point itself on the way up the tower, then lost.

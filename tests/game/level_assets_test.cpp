@@ -22,7 +22,7 @@
 #include "platform/resources/test_components.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/canvas.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "data/main_const.h"
 #include "platform/prefs/prefs.h"
 #include "platform/resources/main_scene.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@ class ResumedRun : public HeadlessGame, public ::testing::WithParamInterface<int
  protected:
   float dt() const { return 1.0f / static_cast<float>(GetParam()); }
   GameMgr& gm() { return *GameMgr::Instance(); }
-  Player& runner() { return *gm().player; }
+  Player& runner() { return *Player::InPlay(gm()); }
   // Frames until `done`, at most `seconds`; false if it never held.
   template <class Done>
   bool PlayUntil(Done done, float seconds) {
@@ -115,7 +115,7 @@ class TopLayer : public HeadlessGame, public ::testing::WithParamInterface<Climb
  protected:
   float dt() const { return 1.0f / static_cast<float>(GetParam().fps); }
   GameMgr& gm() { return *GameMgr::Instance(); }
-  Player& runner() { return *gm().player; }
+  Player& runner() { return *Player::InPlay(gm()); }
   bool PlayUntil(const std::function<bool()>& done, float seconds) {
     for (float t = 0.0f; t < seconds && !done(); t += dt()) session_->Step(dt());
     return done();

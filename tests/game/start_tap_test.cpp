@@ -30,7 +30,7 @@ TEST_F(StartTap, OnLevelTwoTheRunnerMovesFromTheFrameAfterTheTap) {
   scene().input().SetPointer(true, {c.x, c.y});
   session_->Step(kDt);
   scene().input().SetPointer(false, {c.x, c.y});
-  const Player& runner = *gm.player;
+  const Player& runner = *Player::InPlay(gm);
   for (int frame = 0; frame < 10 && !gm.isStart; ++frame) {
     const float before = runner.transform().position().z;
     session_->Step(kDt);

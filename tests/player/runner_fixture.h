@@ -10,7 +10,7 @@
 #include "player/character.h"
 #include "player/player.h"
 #include "services/audio_mgr.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include "data/fresh_save.h"
 #include "platform/resources/test_components.h"

@@ -170,7 +170,7 @@ TEST_F(BalanceUITest, LossShowsFailPaysNothingAndStillAddsTheScore) {
 TEST_F(BalanceUITest, ACompletedAdvertisementAfterALossResumesTheSameRunWhenItCloses) {
   world_.EndRun(0, 7);
   engine::GameObject* level = world_.game().levelObj.get();
-  Player* runner = world_.game().player.get();
+  Player* runner = Player::InPlay(world_.game());
   ASSERT_TRUE(world_.Click("BalanceUI", "OnAdClick"));
   engine::ScriptedRewardedAd& ad = world_.TrebleAd();
   world_.Deliver([&] { ad.RaiseOpening(); });
@@ -201,7 +201,7 @@ TEST_F(BalanceUITest, TheSavedScoreCountsAResumedRunsBricksOnce) {
   game.player->score = 10;
   game.isOver = true;
   game.runFlower = 1;
-  game.player->SaveWin(game);
+  Player::InPlay(game)->SaveWin(game);
   UIMgr::Instance().Push("BalanceUI");
   world_.Frame();
   EXPECT_EQ(PlayerSaver::GetScore(), 1010);
@@ -297,7 +297,7 @@ class BalanceUIEntranceTest : public BalanceUITest {
     g.isWin = won;
     g.runFlower = won ? kTopLayer : 0;
     g.player->score = score;
-    if (won) g.player->SaveWin(g);
+    if (won) Player::InPlay(g)->SaveWin(g);
     ASSERT_TRUE(UIMgr::Instance().Push("BalanceUI"));
   }
   float PanelScale() { return Result().panel->transform().localScale().x; }

@@ -36,7 +36,7 @@ class RunGuideTest : public HeadlessGame {
   }
 
   GameMgr& game() { return *GameMgr::Instance(); }
-  Player& runner() { return *game().player.get(); }
+  Player& runner() { return *Player::InPlay(game()); }
   void Frame(bool held) {
     scene().input().SetPointer(held, {540.0f, 960.0f});
     session_->Step(kDt);

@@ -142,7 +142,7 @@ void ScreenWorld::EndRun(int layer, int score) {
   g.runFlower = layer;
   g.player->score = score;
   // As the finish contact does: the win is saved whole before the result screen opens.
-  if (g.isWin) g.player->SaveWin(g);
+  if (g.isWin) Player::InPlay(g)->SaveWin(g);
   UIMgr::Instance().Push("BalanceUI");
   Frame();
 }

@@ -11,7 +11,7 @@
 #include "platform/scene/scene.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/scripted_ad_sdk.h"
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include <map>
 #include <memory>

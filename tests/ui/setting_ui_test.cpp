@@ -15,8 +15,8 @@
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/image.h"
 #include "services/audio_mgr.h"
+#include "services/ui_mgr.h"
 #include "ui/test_assets.h"
-#include "ui/ui_mgr.h"
 
 #include <gtest/gtest.h>
 

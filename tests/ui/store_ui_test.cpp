@@ -25,12 +25,12 @@
 #include "player/character.h"
 #include "player/player.h"
 #include "services/audio_mgr.h"
+#include "services/ui_mgr.h"
 #include "ui/game_ui.h"
 #include "ui/screen_world.h"
 #include "ui/start_ui.h"
 #include "ui/store_anim_ctrl.h"
 #include "ui/test_assets.h"
-#include "ui/ui_mgr.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,7 @@ class StoreWorld {
   }
   // The model the runner shows now.
   std::string RunnerModel() {
-    Character* model = game().player->_character.get();
+    Character* model = Player::InPlay(game())->_character.get();
     return model ? model->gameObject().name() : "<none>";
   }
   // Whether every brick of the level has brick style `style`'s mesh.

@@ -2,7 +2,6 @@
 // templates may set on an animator.
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
-#include "platform/resources/component_registry.h"
 #include "platform/resources/field_set.h"
 
 namespace engine {
@@ -15,8 +14,8 @@ std::shared_ptr<const AnimatorController> AssetLoader<AnimatorController>::Load(
   return controller;
 }
 
-ENGINE_REGISTER_COMPONENT(Animator, "Animator", [](FieldSet<Animator>& f) {
+void Animator::Describe(FieldSet<Animator>& f) {
   f.Property("controller", &Animator::SetController);
-});
+}
 
 }  // namespace engine

@@ -37,6 +37,9 @@ class AnimationEventReceiver;
 
 class Animator : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<Animator>& f);
+
   // Null until set: the animator then does nothing.
   const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
   // Uses `controller` from its default state at time 0, with every parameter at its initial

@@ -3,20 +3,19 @@
 #include "platform/audio/audio_clip_field.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/log/log.h"
-#include "platform/resources/component_registry.h"
+#include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
 
 #include <algorithm>
 
-ENGINE_REGISTER_COMPONENT(engine::AudioSource, "AudioSource",
-                          [](engine::FieldSet<engine::AudioSource>& f) {
-                            f.Field("clip", &engine::AudioSource::clip);
-                            f.Field("loop", &engine::AudioSource::loop);
-                            f.Field("volume", &engine::AudioSource::volume);
-                            f.Field("pitch", &engine::AudioSource::pitch);
-                          });
-
 namespace engine {
+
+void AudioSource::Describe(FieldSet<AudioSource>& f) {
+  f.Field("clip", &AudioSource::clip);
+  f.Field("loop", &AudioSource::loop);
+  f.Field("volume", &AudioSource::volume);
+  f.Field("pitch", &AudioSource::pitch);
+}
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {

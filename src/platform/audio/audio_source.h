@@ -19,6 +19,9 @@ namespace engine {
 
 class AudioSource : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<AudioSource>& f);
+
   // The clip the next Play() starts. Changing it does not affect a clip already playing.
   std::shared_ptr<const AudioClip> clip;
   // Starts again from the beginning after the end, until stopped.

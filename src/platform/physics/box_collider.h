@@ -7,6 +7,9 @@ namespace engine {
 
 class BoxCollider : public Collider {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<BoxCollider>& f);
+
   // Centre of the box in the object's local space (default the origin).
   const glm::vec3& center() const { return center_; }
   void SetCenter(const glm::vec3& center);

@@ -11,6 +11,9 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<CapsuleCollider>& f);
+
   // Centre of the capsule in the object's local space (default the origin).
   const glm::vec3& center() const { return center_; }
   void SetCenter(const glm::vec3& center);

@@ -20,6 +20,9 @@ namespace engine {
 
 class MeshCollider : public Collider {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<MeshCollider>& f);
+
   bool convex() const { return convex_; }
   void SetConvex(bool convex);
 

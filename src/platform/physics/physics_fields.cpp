@@ -4,7 +4,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/resources/component_registry.h"
 #include "platform/resources/field_set.h"
 
 namespace engine {
@@ -16,7 +15,7 @@ void DescribeCollider(FieldSet<Collider>& f) {
 
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(Rigidbody, "Rigidbody", [](FieldSet<Rigidbody>& f) {
+void Rigidbody::Describe(FieldSet<Rigidbody>& f) {
   f.Property("mass", &Rigidbody::SetMass);
   f.Property("useGravity", &Rigidbody::SetUseGravity);
   f.Property("drag", &Rigidbody::SetDrag);
@@ -24,22 +23,25 @@ ENGINE_REGISTER_COMPONENT(Rigidbody, "Rigidbody", [](FieldSet<Rigidbody>& f) {
   f.Property("isKinematic", &Rigidbody::SetKinematic);
   f.Property("freezeRotation", &Rigidbody::SetFreezeRotation);
   f.Property("freezePosition", &Rigidbody::SetFreezePosition);
-});
-ENGINE_REGISTER_COMPONENT(BoxCollider, "BoxCollider", [](FieldSet<BoxCollider>& f) {
+}
+
+void BoxCollider::Describe(FieldSet<BoxCollider>& f) {
   f.Base(&DescribeCollider);
   f.Property("center", &BoxCollider::SetCenter);
   f.Property("size", &BoxCollider::SetSize);
-});
-ENGINE_REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider", [](FieldSet<CapsuleCollider>& f) {
+}
+
+void CapsuleCollider::Describe(FieldSet<CapsuleCollider>& f) {
   f.Base(&DescribeCollider);
   f.Property("center", &CapsuleCollider::SetCenter);
   f.Property("radius", &CapsuleCollider::SetRadius);
   f.Property("height", &CapsuleCollider::SetHeight);
-});
-ENGINE_REGISTER_COMPONENT(MeshCollider, "MeshCollider", [](FieldSet<MeshCollider>& f) {
+}
+
+void MeshCollider::Describe(FieldSet<MeshCollider>& f) {
   f.Base(&DescribeCollider);
   f.Property("convex", &MeshCollider::SetConvex);
   f.Property("mesh", &MeshCollider::SetMesh);
-});
+}
 
 }  // namespace engine

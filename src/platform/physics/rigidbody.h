@@ -37,6 +37,9 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<Rigidbody>& f);
+
   // The longest and default sleep delay, in seconds.
   static constexpr float kLongestSleepDelay = 2.0f;
   // The mass a body gets when code gives it 0 or less, in kilograms.

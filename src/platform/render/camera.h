@@ -35,6 +35,9 @@ struct Ray {
 
 class Camera : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<Camera>& f);
+
   static constexpr std::string_view kMainCameraTag = "MainCamera";
 
   // The main camera of `scene`, or null when no live camera is tagged "MainCamera". If several

@@ -12,6 +12,9 @@ namespace engine {
 
 class Light : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<Light>& f);
+
   // Linear RGB; components at least 0. White by default.
   const glm::vec3& color() const { return color_; }
   void SetColor(const glm::vec3& color);

@@ -10,6 +10,9 @@ namespace engine {
 
 class MeshFilter : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<MeshFilter>& f);
+
   std::shared_ptr<const Mesh> mesh;
 };
 

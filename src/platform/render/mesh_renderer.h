@@ -20,6 +20,9 @@ namespace engine {
 
 class MeshRenderer : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<MeshRenderer>& f);
+
   // Never null; Material::Default() until one is set.
   const std::shared_ptr<const Material>& material() const { return material_; }
   // Replaces the material and resets materialColor() to its colour. Null is logged and ignored.
@@ -48,6 +51,10 @@ class MeshRenderer : public Component {
 // The renderer of a model's animated parts. It draws exactly as MeshRenderer does (the animator
 // moves the parts' nodes; there is no skinning); the separate type lets a model list its rigid
 // and animated parts apart.
-class SkinnedMeshRenderer : public MeshRenderer {};
+class SkinnedMeshRenderer : public MeshRenderer {
+ public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<SkinnedMeshRenderer>& f);
+};
 
 }  // namespace engine

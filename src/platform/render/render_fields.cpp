@@ -4,9 +4,9 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_label_3d.h"
-#include "platform/resources/component_registry.h"
 #include "platform/resources/enum_names.h"
 #include "platform/resources/field_set.h"
+#include "platform/scene/text_anchor.h"
 
 namespace engine {
 namespace {
@@ -18,29 +18,38 @@ void DescribeRenderer(FieldSet<MeshRenderer>& f) {
 
 }  // namespace
 
-ENGINE_REGISTER_ENUM(LabelAlignment, {"Left", LabelAlignment::Left},
-                     {"Center", LabelAlignment::Center}, {"Right", LabelAlignment::Right});
+void MeshFilter::Describe(FieldSet<MeshFilter>& f) {
+  f.Field("mesh", &MeshFilter::mesh);
+}
 
-ENGINE_REGISTER_COMPONENT(MeshFilter, "MeshFilter",
-                          [](FieldSet<MeshFilter>& f) { f.Field("mesh", &MeshFilter::mesh); });
-ENGINE_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer",
-                          [](FieldSet<MeshRenderer>& f) { DescribeRenderer(f); });
-ENGINE_REGISTER_COMPONENT(SkinnedMeshRenderer, "SkinnedMeshRenderer",
-                          [](FieldSet<SkinnedMeshRenderer>& f) { f.Base(&DescribeRenderer); });
-ENGINE_REGISTER_COMPONENT(Camera, "Camera", [](FieldSet<Camera>& f) {
+void MeshRenderer::Describe(FieldSet<MeshRenderer>& f) {
+  DescribeRenderer(f);
+}
+
+void SkinnedMeshRenderer::Describe(FieldSet<SkinnedMeshRenderer>& f) {
+  f.Base(&DescribeRenderer);
+}
+
+void Camera::Describe(FieldSet<Camera>& f) {
   f.Property("fieldOfView", &Camera::SetFieldOfView);
-});
-ENGINE_REGISTER_COMPONENT(Light, "Light", [](FieldSet<Light>& f) {
+}
+
+void Light::Describe(FieldSet<Light>& f) {
   f.Property("color", &Light::SetColor);
   f.Property("intensity", &Light::SetIntensity);
   f.Property("castShadows", &Light::SetCastShadows);
-});
-ENGINE_REGISTER_COMPONENT(TextLabel3D, "TextLabel3D", [](FieldSet<TextLabel3D>& f) {
+}
+
+void TextLabel3D::Describe(FieldSet<TextLabel3D>& f) {
+  RegisterTextAnchorNames();
+  EnumNames<LabelAlignment>::Register({{"Left", LabelAlignment::Left},
+                                       {"Center", LabelAlignment::Center},
+                                       {"Right", LabelAlignment::Right}});
   f.Property("text", &TextLabel3D::SetText);
   f.Property("characterSize", &TextLabel3D::SetCharacterSize);
   f.Property("color", &TextLabel3D::SetColor);
   f.Property("anchor", &TextLabel3D::SetAnchor);
   f.Property("alignment", &TextLabel3D::SetAlignment);
-});
+}
 
 }  // namespace engine

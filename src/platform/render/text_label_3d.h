@@ -19,6 +19,9 @@ enum class LabelAlignment { Left, Center, Right };
 
 class TextLabel3D : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<TextLabel3D>& f);
+
   // UTF-8; '\n' starts a new line.
   const std::string& text() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }

@@ -1,17 +1,20 @@
 // The component registry: every component type that templates can name, by the name they
 // use (normally the C++ class name), with the fields they may set.
 //
-// A component registers itself from its own .cpp, at namespace scope:
+// A component describes its fields next to its class, and one line of an explicit list adds it
+// (engine_components.cpp for the engine's own, the game's list for the game's):
 //
-//   ENGINE_REGISTER_COMPONENT(Player, "Player", [](engine::FieldSet<Player>& f) {
+//   void Player::Describe(engine::FieldSet<Player>& f) {   // player.cpp
 //     f.Field("moveSpeed", &Player::moveSpeed);
 //     f.Field("cameraPoint", &Player::cameraPoint);
-//   });
-//   ENGINE_REGISTER_COMPONENT(Chest, "Chest");  // no fields
+//   }
+//   engine::RegisterComponent<Player>(registry, "Player", &Player::Describe);  // the list
+//   engine::RegisterComponent<Chest>(registry, "Chest");  // no fields
 //
-// The core library is linked whole, so these static registrations always run before main.
-// A type must be default-constructible. A name registered twice keeps its first type (the
-// second is logged as an error). Registered types live for the whole process.
+// Nothing registers from a static initialiser: whoever builds templates runs the list first
+// (the session when it starts; tests, tools and benchmarks on their own). A type must be
+// default-constructible. A name registered twice keeps its first type (the second is logged as
+// an error). Registered types live as long as their registry.
 #pragma once
 
 #include "platform/resources/component_type.h"
@@ -44,17 +47,21 @@ class ComponentRegistry {
   std::vector<std::unique_ptr<ComponentType>> types_;
 };
 
+// Adds T under `name` to `registry`, with the fields `describe` declares; true when T is
+// registered under `name` afterwards. Registering the same type under the same name again does
+// nothing, so a list can run once per session, fixture or tool in one process.
 template <class T, class Describe>
-bool RegisterComponent(std::string name, Describe describe) {
+bool RegisterComponent(ComponentRegistry& registry, std::string name, Describe describe) {
+  if (const ComponentType* known = registry.Find(typeid(T)); known && known->name() == name)
+    return true;
   FieldSet<T> fields;
   describe(fields);
-  return ComponentRegistry::Instance().Add(
-             ComponentType::Of<T>(std::move(name), fields.TakeFields())) != nullptr;
+  return registry.Add(ComponentType::Of<T>(std::move(name), fields.TakeFields())) != nullptr;
 }
 
 template <class T>
-bool RegisterComponent(std::string name) {
-  return RegisterComponent<T>(std::move(name), [](FieldSet<T>&) {});
+bool RegisterComponent(ComponentRegistry& registry, std::string name) {
+  return RegisterComponent<T>(registry, std::move(name), [](FieldSet<T>&) {});
 }
 
 // Adds a new component of the type registered under `typeName` to `object`, with its
@@ -65,9 +72,3 @@ Component* AddComponentByName(GameObject& object, std::string_view typeName);
 std::string TypeDisplayName(const std::type_info& type);
 
 }  // namespace engine
-
-#define ENGINE_REGISTER_COMPONENT(Type, Name, ...)                                               \
-  namespace {                                                                                    \
-  [[maybe_unused]] const bool ENGINE_RESOURCES_CONCAT(engineRegisteredComponent_, __COUNTER__) = \
-      ::engine::RegisterComponent<Type>(Name __VA_OPT__(, ) __VA_ARGS__);                        \
-  }

@@ -1,10 +1,10 @@
 // Names of an enumeration's members, so that templates can write them by name.
 //
-// Register them once, from the .cpp that owns the enumeration:
-//   ENGINE_REGISTER_ENUM(CharacterState, {"Run", CharacterState::Run},
-//                        {"Fail", CharacterState::Fail});
-// A template field of that type then takes "Run" or a number. Once names are registered, a
-// number must be one of the registered values. The table lives for the whole process.
+// The Describe of a component with a field of that type names them, before its fields:
+//   EnumNames<ImageType>::Register({{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
+// A template field of that type then takes "Simple" or a number. Once names are registered, a
+// number must be one of the registered values. The table lives for the whole process; naming
+// the members again replaces it, so two components that share an enumeration may both name it.
 #pragma once
 
 #include <initializer_list>
@@ -14,9 +14,6 @@
 #include <utility>
 #include <vector>
 
-#define ENGINE_RESOURCES_CONCAT_INNER(a, b) a##b
-#define ENGINE_RESOURCES_CONCAT(a, b) ENGINE_RESOURCES_CONCAT_INNER(a, b)
-
 namespace engine {
 
 template <class E>
@@ -25,9 +22,10 @@ class EnumNames {
  public:
   EnumNames() = delete;
 
-  static bool Register(std::initializer_list<std::pair<std::string_view, E>> names) {
-    for (auto& [name, value] : names) Table().emplace_back(std::string(name), value);
-    return true;
+  static void Register(std::initializer_list<std::pair<std::string_view, E>> names) {
+    std::vector<std::pair<std::string, E>>& table = Table();
+    table.clear();
+    for (auto& [name, value] : names) table.emplace_back(std::string(name), value);
   }
   // The member called `name`; null if none.
   static const E* Find(std::string_view name) {
@@ -59,9 +57,3 @@ class EnumNames {
 };
 
 }  // namespace engine
-
-#define ENGINE_REGISTER_ENUM(Enum, ...)                                                \
-  namespace {                                                                          \
-  [[maybe_unused]] const bool ENGINE_RESOURCES_CONCAT(engineEnumNames_, __COUNTER__) = \
-      ::engine::EnumNames<Enum>::Register({__VA_ARGS__});                              \
-  }

@@ -25,6 +25,8 @@ class Transform;
 class Scene;
 class Collider;
 struct Collision;
+template <class T>
+class FieldSet;  // how a component type describes its template fields (resources/field_set.h)
 
 class Component : public std::enable_shared_from_this<Component> {
  public:

@@ -4,12 +4,16 @@
 
 namespace engine {
 
-ENGINE_REGISTER_ENUM(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft},
-                     {"UpperCenter", TextAnchor::UpperCenter},
-                     {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-                     {"MiddleCenter", TextAnchor::MiddleCenter},
-                     {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
-                     {"LowerCenter", TextAnchor::LowerCenter},
-                     {"LowerRight", TextAnchor::LowerRight});
+void RegisterTextAnchorNames() {
+  EnumNames<TextAnchor>::Register({{"UpperLeft", TextAnchor::UpperLeft},
+                                   {"UpperCenter", TextAnchor::UpperCenter},
+                                   {"UpperRight", TextAnchor::UpperRight},
+                                   {"MiddleLeft", TextAnchor::MiddleLeft},
+                                   {"MiddleCenter", TextAnchor::MiddleCenter},
+                                   {"MiddleRight", TextAnchor::MiddleRight},
+                                   {"LowerLeft", TextAnchor::LowerLeft},
+                                   {"LowerCenter", TextAnchor::LowerCenter},
+                                   {"LowerRight", TextAnchor::LowerRight}});
+}
 
 }  // namespace engine

@@ -31,4 +31,8 @@ constexpr int AnchorRow(TextAnchor anchor) {
   return AnchorIndex(anchor) / 3;
 }
 
+// Names the nine members for templates; the Describe of each component with a field of this
+// type calls it.
+void RegisterTextAnchorNames();
+
 }  // namespace engine

@@ -19,6 +19,9 @@ namespace engine {
 
 class Button : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<Button>& f);
+
   // A button that is not interactable shows the disabled tint and ignores clicks.
   bool interactable = true;
   // Name of the screen handler to bind, "OnStoreClick"; empty for buttons wired by code.

@@ -35,6 +35,9 @@ enum class CanvasScaleMode { Fit, MatchWidth, MatchHeight };
 
 class Canvas : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<Canvas>& f);
+
   // The size the screens are laid out for, in reference pixels.
   static constexpr glm::vec2 kReferenceSize{1080.0f, 1920.0f};
 

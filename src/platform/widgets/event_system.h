@@ -46,6 +46,9 @@ class Canvas;
 
 class EventSystem : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<EventSystem>& f);
+
   // How far, in reference pixels, the pointer must move from its press to start a drag.
   float dragThreshold = 20.0f;
 

@@ -24,6 +24,9 @@ enum class FillOrigin { Left, Right, Bottom, Top };
 
 class Image : public Widget {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<Image>& f);
+
   WidgetKind kind() const override { return WidgetKind::Image; }
 
   // Resource path of the picture; empty draws a plain rounded rectangle.

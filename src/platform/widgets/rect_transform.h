@@ -50,6 +50,9 @@ struct Rect {
 
 class RectTransform : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<RectTransform>& f);
+
   // Corners as GetWorldCorners returns them.
   enum Corner { kBottomLeft = 0, kTopLeft = 1, kTopRight = 2, kBottomRight = 3 };
 

@@ -27,6 +27,9 @@ namespace engine {
 
 class ScrollView : public Component {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<ScrollView>& f);
+
   // The moving strip of items. Required for scrolling; without it every call does nothing.
   Ref<RectTransform> content;
   // The visible window; when unset the scroll view's own rect is the window.

@@ -18,6 +18,9 @@ namespace engine {
 
 class Text : public Widget {
  public:
+  // The fields templates may set; the component list registers them.
+  static void Describe(FieldSet<Text>& f);
+
   Text() { raycastTarget = false; }
 
   WidgetKind kind() const override { return WidgetKind::Text; }

@@ -1,7 +1,7 @@
 // What screen templates may set on the widget components.
-#include "platform/resources/component_registry.h"
 #include "platform/resources/enum_names.h"
 #include "platform/resources/field_set.h"
+#include "platform/scene/text_anchor.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/event_system.h"
@@ -21,28 +21,34 @@ void DescribeWidget(FieldSet<Widget>& f) {
 
 }  // namespace
 
-ENGINE_REGISTER_ENUM(CanvasScaleMode, {"Fit", CanvasScaleMode::Fit},
-                     {"MatchWidth", CanvasScaleMode::MatchWidth},
-                     {"MatchHeight", CanvasScaleMode::MatchHeight});
-ENGINE_REGISTER_ENUM(ImageType, {"Simple", ImageType::Simple}, {"Filled", ImageType::Filled});
-ENGINE_REGISTER_ENUM(FillMethod, {"Horizontal", FillMethod::Horizontal},
-                     {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360});
-ENGINE_REGISTER_ENUM(FillOrigin, {"Left", FillOrigin::Left}, {"Right", FillOrigin::Right},
-                     {"Bottom", FillOrigin::Bottom}, {"Top", FillOrigin::Top});
+void Canvas::Describe(FieldSet<Canvas>& f) {
+  EnumNames<CanvasScaleMode>::Register({{"Fit", CanvasScaleMode::Fit},
+                                        {"MatchWidth", CanvasScaleMode::MatchWidth},
+                                        {"MatchHeight", CanvasScaleMode::MatchHeight}});
+  f.Field("scaleMode", &Canvas::scaleMode);
+}
 
-ENGINE_REGISTER_COMPONENT(Canvas, "Canvas",
-                          [](FieldSet<Canvas>& f) { f.Field("scaleMode", &Canvas::scaleMode); });
-ENGINE_REGISTER_COMPONENT(EventSystem, "EventSystem", [](FieldSet<EventSystem>& f) {
+void EventSystem::Describe(FieldSet<EventSystem>& f) {
   f.Field("dragThreshold", &EventSystem::dragThreshold);
-});
-ENGINE_REGISTER_COMPONENT(RectTransform, "RectTransform", [](FieldSet<RectTransform>& f) {
+}
+
+void RectTransform::Describe(FieldSet<RectTransform>& f) {
   f.Property("anchorMin", &RectTransform::SetAnchorMin);
   f.Property("anchorMax", &RectTransform::SetAnchorMax);
   f.Property("pivot", &RectTransform::SetPivot);
   f.Property("sizeDelta", &RectTransform::SetSizeDelta);
   f.Property("anchoredPosition", &RectTransform::SetAnchoredPosition);
-});
-ENGINE_REGISTER_COMPONENT(Image, "Image", [](FieldSet<Image>& f) {
+}
+
+void Image::Describe(FieldSet<Image>& f) {
+  EnumNames<ImageType>::Register({{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
+  EnumNames<FillMethod>::Register({{"Horizontal", FillMethod::Horizontal},
+                                   {"Vertical", FillMethod::Vertical},
+                                   {"Radial360", FillMethod::Radial360}});
+  EnumNames<FillOrigin>::Register({{"Left", FillOrigin::Left},
+                                   {"Right", FillOrigin::Right},
+                                   {"Bottom", FillOrigin::Bottom},
+                                   {"Top", FillOrigin::Top}});
   f.Base(&DescribeWidget);
   f.Field("sprite", &Image::sprite);
   f.Field("cornerRadius", &Image::cornerRadius);
@@ -51,8 +57,10 @@ ENGINE_REGISTER_COMPONENT(Image, "Image", [](FieldSet<Image>& f) {
   f.Field("fillOrigin", &Image::fillOrigin);
   f.Field("fillClockwise", &Image::fillClockwise);
   f.Property("fillAmount", &Image::SetFillAmount);
-});
-ENGINE_REGISTER_COMPONENT(Text, "Text", [](FieldSet<Text>& f) {
+}
+
+void Text::Describe(FieldSet<Text>& f) {
+  RegisterTextAnchorNames();
   f.Base(&DescribeWidget);
   f.Field("text", &Text::text);
   f.Field("font", &Text::font);
@@ -65,21 +73,23 @@ ENGINE_REGISTER_COMPONENT(Text, "Text", [](FieldSet<Text>& f) {
   f.Field("shadow", &Text::shadow);
   f.Field("shadowColor", &Text::shadowColor);
   f.Field("shadowOffset", &Text::shadowOffset);
-});
-ENGINE_REGISTER_COMPONENT(Button, "Button", [](FieldSet<Button>& f) {
+}
+
+void Button::Describe(FieldSet<Button>& f) {
   f.Field("interactable", &Button::interactable);
   f.Field("onClickHandler", &Button::onClickHandler);
   f.Field("normalColor", &Button::normalColor);
   f.Field("pressedColor", &Button::pressedColor);
   f.Field("disabledColor", &Button::disabledColor);
-});
-ENGINE_REGISTER_COMPONENT(ScrollView, "ScrollView", [](FieldSet<ScrollView>& f) {
+}
+
+void ScrollView::Describe(FieldSet<ScrollView>& f) {
   f.Field("content", &ScrollView::content);
   f.Field("viewport", &ScrollView::viewport);
   f.Field("horizontal", &ScrollView::horizontal);
   f.Field("vertical", &ScrollView::vertical);
   f.Field("inertia", &ScrollView::inertia);
   f.Field("decelerationRate", &ScrollView::decelerationRate);
-});
+}
 
 }  // namespace engine

@@ -34,11 +34,12 @@ TEST(ComponentRegistry, DerivedTypesShareTheFieldsOfTheirBase) {
 
 TEST(ComponentRegistry, RefusesATakenNameAndARepeatedField) {
   ScopedLogCapture log;
-  EXPECT_FALSE(RegisterComponent<TestMarker>("TestBoxCollider"));
+  EXPECT_FALSE(RegisterComponent<TestMarker>(ComponentRegistry::Instance(), "TestBoxCollider"));
   EXPECT_EQ(ComponentRegistry::Instance().Find("TestBoxCollider")->type(), typeid(TestBoxCollider));
-  EXPECT_FALSE(RegisterComponent<TestRoute>("TestRouteTwice", [](FieldSet<TestRoute>& f) {
-    f.Field("endFlower", &TestRoute::endFlower).Field("endFlower", &TestRoute::endFlower);
-  }));
+  EXPECT_FALSE(RegisterComponent<TestRoute>(
+      ComponentRegistry::Instance(), "TestRouteTwice", [](FieldSet<TestRoute>& f) {
+        f.Field("endFlower", &TestRoute::endFlower).Field("endFlower", &TestRoute::endFlower);
+      }));
   EXPECT_EQ(ComponentRegistry::Instance().Find("TestRouteTwice"), nullptr);
   EXPECT_TRUE(
       log->Has(LogLevel::Error,

@@ -65,51 +65,47 @@ engine::AssetLoader<engine::testing::TestShape>::Load(const nlohmann::json& data
 
 namespace engine::testing {
 
-ENGINE_REGISTER_ENUM(TestMood, {"Calm", TestMood::Calm}, {"Happy", TestMood::Happy});
-
-ENGINE_REGISTER_COMPONENT(TestRoute, "TestRoute", [](FieldSet<TestRoute>& f) {
-  f.Field("endFlower", &TestRoute::endFlower);
-  f.Field("paths", &TestRoute::paths);
-  f.Field("start", &TestRoute::start);
-});
-
-ENGINE_REGISTER_COMPONENT(TestBoxCollider, "TestBoxCollider", [](FieldSet<TestBoxCollider>& f) {
-  f.Base(&TestCollider::DescribeFields);
-  f.Field("size", &TestBoxCollider::size);
-});
-
-ENGINE_REGISTER_COMPONENT(TestSphereCollider, "TestSphereCollider",
-                          [](FieldSet<TestSphereCollider>& f) {
-                            f.Base(&TestCollider::DescribeFields);
-                            f.Field("radius", &TestSphereCollider::radius);
-                          });
-
-ENGINE_REGISTER_COMPONENT(TestHolder, "TestHolder", [](FieldSet<TestHolder>& f) {
-  f.Field("count", &TestHolder::count)
-      .Field("small", &TestHolder::small)
-      .Field("speed", &TestHolder::speed)
-      .Field("weight", &TestHolder::weight)
-      .Field("flag", &TestHolder::flag)
-      .Field("label", &TestHolder::label)
-      .Field("size2", &TestHolder::size2)
-      .Field("offset", &TestHolder::offset)
-      .Field("colour", &TestHolder::colour)
-      .Field("mood", &TestHolder::mood)
-      .Field("numbers", &TestHolder::numbers)
-      .Field("target", &TestHolder::target)
-      .Field("box", &TestHolder::box)
-      .Field("anyCollider", &TestHolder::anyCollider)
-      .Field("colliders", &TestHolder::colliders)
-      .Field("spawn", &TestHolder::spawn)
-      .Field("shape", &TestHolder::shape)
-      .Field("shapes", &TestHolder::shapes);
-});
-
-ENGINE_REGISTER_COMPONENT(TestProbe, "TestProbe", [](FieldSet<TestProbe>& f) {
-  f.Field("target", &TestProbe::target);
-  f.Field("value", &TestProbe::value);
-});
-
-ENGINE_REGISTER_COMPONENT(TestMarker, "TestMarker");
+void RegisterTestComponents(ComponentRegistry& registry) {
+  RegisterComponent<TestRoute>(registry, "TestRoute", [](FieldSet<TestRoute>& f) {
+    f.Field("endFlower", &TestRoute::endFlower);
+    f.Field("paths", &TestRoute::paths);
+    f.Field("start", &TestRoute::start);
+  });
+  RegisterComponent<TestBoxCollider>(registry, "TestBoxCollider", [](FieldSet<TestBoxCollider>& f) {
+    f.Base(&TestCollider::DescribeFields);
+    f.Field("size", &TestBoxCollider::size);
+  });
+  RegisterComponent<TestSphereCollider>(registry, "TestSphereCollider",
+                                        [](FieldSet<TestSphereCollider>& f) {
+                                          f.Base(&TestCollider::DescribeFields);
+                                          f.Field("radius", &TestSphereCollider::radius);
+                                        });
+  RegisterComponent<TestHolder>(registry, "TestHolder", [](FieldSet<TestHolder>& f) {
+    EnumNames<TestMood>::Register({{"Calm", TestMood::Calm}, {"Happy", TestMood::Happy}});
+    f.Field("count", &TestHolder::count)
+        .Field("small", &TestHolder::small)
+        .Field("speed", &TestHolder::speed)
+        .Field("weight", &TestHolder::weight)
+        .Field("flag", &TestHolder::flag)
+        .Field("label", &TestHolder::label)
+        .Field("size2", &TestHolder::size2)
+        .Field("offset", &TestHolder::offset)
+        .Field("colour", &TestHolder::colour)
+        .Field("mood", &TestHolder::mood)
+        .Field("numbers", &TestHolder::numbers)
+        .Field("target", &TestHolder::target)
+        .Field("box", &TestHolder::box)
+        .Field("anyCollider", &TestHolder::anyCollider)
+        .Field("colliders", &TestHolder::colliders)
+        .Field("spawn", &TestHolder::spawn)
+        .Field("shape", &TestHolder::shape)
+        .Field("shapes", &TestHolder::shapes);
+  });
+  RegisterComponent<TestProbe>(registry, "TestProbe", [](FieldSet<TestProbe>& f) {
+    f.Field("target", &TestProbe::target);
+    f.Field("value", &TestProbe::value);
+  });
+  RegisterComponent<TestMarker>(registry, "TestMarker");
+}
 
 }  // namespace engine::testing

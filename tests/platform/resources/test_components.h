@@ -118,4 +118,7 @@ class TempAssets {
   std::filesystem::path base_;
 };
 
+// Adds the types above under their "Test..." names; running it again changes nothing.
+void RegisterTestComponents(ComponentRegistry& registry);
+
 }  // namespace engine::testing

@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 
 TEST(TextAnchor, EachNameHasItsRowAndColumn) {
+  RegisterTextAnchorNames();
   struct Case {
     const char* name;
     int row, column;
@@ -23,7 +24,7 @@ TEST(TextAnchor, EachNameHasItsRowAndColumn) {
     EXPECT_EQ(AnchorRow(*anchor), c.row) << c.name;
     EXPECT_EQ(AnchorColumn(*anchor), c.column) << c.name;
   }
-  // Registered once for labels and widgets alike.
+  // The one list that labels and widgets alike name.
   EXPECT_EQ(EnumNames<TextAnchor>::List(),
             "UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, "
             "LowerLeft, LowerCenter, LowerRight");

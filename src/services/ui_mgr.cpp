@@ -1,4 +1,4 @@
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include "platform/log/log.h"
 #include "platform/resources/instantiate.h"
@@ -79,6 +79,21 @@ bool UIMgr::Pop() {
   ui->scene().Destroy(ui);
   _uiList.pop_back();
   return true;
+}
+
+ScreenKeys* UIMgr::TopScreenKeys() const {
+  engine::GameObject* top = _uiList.empty() ? nullptr : _uiList.back().ui.get();
+  return top ? top->GetComponent<ScreenKeys>() : nullptr;
+}
+
+bool UIMgr::Back() {
+  ScreenKeys* keys = TopScreenKeys();
+  return keys && keys->OnBack();
+}
+
+bool UIMgr::Menu() {
+  ScreenKeys* keys = TopScreenKeys();
+  return keys && keys->OnMenu();
 }
 
 bool UIMgr::HasUI(std::string_view uiName) const {

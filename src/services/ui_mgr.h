@@ -10,6 +10,8 @@
 //   destroyed) reads as not open, and its entry leaves the stack at the next Push or Pop.
 // - The one-argument Push opens on the active object named "Canvas" of the bound scene (see
 //   BindScene). Failures (a missing template, no canvas) are logged and leave the stack unchanged.
+// - The front ends hand the back and menu keys to Back() and Menu(); the top screen answers them
+//   (ScreenKeys), so no front end needs to know the screens.
 // Main thread only. Returned object pointers are valid during the current call; keep a
 // Ref<GameObject> across frames.
 #pragma once
@@ -25,6 +27,20 @@ class GameObject;
 }  // namespace engine
 
 namespace brick {
+
+// What a screen does with the front ends' keys: the back key (Esc, a phone's back button, a
+// controller's Back) and the menu key (a controller's Start). The component at a screen's root
+// implements it; a screen without it ignores both.
+class ScreenKeys {
+ public:
+  // Leaves the screen as its close button does; false when it has no way back.
+  virtual bool OnBack() { return false; }
+  // Answers the menu key; false when the screen ignores it.
+  virtual bool OnMenu() { return false; }
+
+ protected:
+  ~ScreenKeys() = default;
+};
 
 class UIMgr {
  public:
@@ -59,6 +75,12 @@ class UIMgr {
   engine::GameObject* Push(std::string_view uiName, engine::GameObject* canvas);
   // Destroys the top screen, whatever its name, and removes it; false when none is open.
   bool Pop();
+  // The back key: the top screen leaves as its close button does. False when no screen is open
+  // or the top one has no way back; the desktop then quits.
+  bool Back();
+  // The menu key: the top screen answers it (the start screen opens the settings, the settings
+  // close). False when no screen is open or the top one ignores it.
+  bool Menu();
   // Whether a screen of that name is open.
   bool HasUI(std::string_view uiName) const;
   // Root of the open screen of that name, or null. Callers take the screen's component from it.
@@ -75,6 +97,8 @@ class UIMgr {
   // Removes the entries whose screen object is gone.
   void DropGone();
   engine::GameObject* BoundCanvas() const;
+  // The keys of the top screen; null when none is open or it does not take keys.
+  ScreenKeys* TopScreenKeys() const;
 
   std::vector<Unit> _uiList;
   engine::Ref<engine::GameObject> _sceneAnchor;

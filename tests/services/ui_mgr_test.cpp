@@ -1,4 +1,4 @@
-#include "ui/ui_mgr.h"
+#include "services/ui_mgr.h"
 
 #include "platform/log/log.h"
 #include "platform/resources/test_components.h"
@@ -26,6 +26,17 @@ std::vector<std::string> OpenNames() {
     if (unit.ui) names.push_back(unit.name);
   return names;
 }
+
+// A screen root that counts the keys it is handed and answers the back key as told.
+class KeyCounter : public engine::Component, public ScreenKeys {
+ public:
+  bool OnBack() override {
+    ++backs;
+    return hasWayBack;
+  }
+  bool hasWayBack = true;
+  int backs = 0;
+};
 
 // Two screen templates in a temporary assets folder and a scene with a canvas.
 class UIMgrTest : public ::testing::Test {
@@ -161,6 +172,23 @@ TEST_F(UIMgrTest, PointerOverUIAsksTheCanvasRaycast) {
     scene->Step(0.016f);
     EXPECT_EQ(ui().IsMousePositionOverUI(), c.over) << c.at.x << ", " << c.at.y;
   }
+}
+
+TEST_F(UIMgrTest, TheKeysGoToTheTopScreenOnly) {
+  EXPECT_FALSE(ui().Back()) << "no screen open";
+  EXPECT_FALSE(ui().Menu());
+  KeyCounter* below = ui().Push("GameUI")->AddComponent<KeyCounter>();
+  GameObject* start = ui().Push("StartUI");
+  EXPECT_FALSE(ui().Back()) << "a top screen that takes no keys";
+  EXPECT_EQ(below->backs, 0) << "the screen below is not asked";
+
+  KeyCounter* top = start->AddComponent<KeyCounter>();
+  EXPECT_TRUE(ui().Back());
+  top->hasWayBack = false;
+  EXPECT_FALSE(ui().Back());
+  EXPECT_FALSE(ui().Menu()) << "a screen that ignores the menu key";
+  EXPECT_EQ(top->backs, 2);
+  EXPECT_EQ(below->backs, 0);
 }
 
 }  // namespace
