@@ -40,6 +40,7 @@ int CountLevelChildren(const char* tag) {
 
 BusiestMoment::BusiestMoment() = default;
 BusiestMoment::~BusiestMoment() {
+  bound_.reset();
   session_.reset();
 }
 
@@ -53,9 +54,11 @@ bool BusiestMoment::Build() {
 }
 
 bool BusiestMoment::StartLevel() {
+  bound_.reset();
   session_.reset();
   session_ = StartHardestLevel("BusiestMoment");
   if (!session_) return false;
+  bound_.emplace(session_->context());
   bot_ = autoplay::AutoplayBot();
   frame_ = 0;
   return true;

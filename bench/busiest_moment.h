@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace engine {
 class Scene;
@@ -70,6 +71,7 @@ class BusiestMoment {
   bool PlacePieces();
 
   std::unique_ptr<GameSession> session_;
+  std::optional<engine::ContextBinding> bound_;  // the session's, for the calls between steps
   autoplay::AutoplayBot bot_;
   long frame_ = 0;
   long placeFrame_ = -1;

@@ -2,14 +2,15 @@
 
 #include "data/player_saver.h"
 #include "game/game_mgr.h"
-#include "player/player.h"
 #include "platform/log/log.h"
+#include "player/player.h"
 
 namespace brick::bench {
 
 std::unique_ptr<GameSession> StartHardestLevel(const char* who) {
   std::unique_ptr<GameSession> session = GameSession::Start({});
   if (!session) return nullptr;
+  auto bound = session->Bind();
   GameSaveData::PlayerSaver::SetLevelId(kHardestLevel);
   GameMgr* gm = GameMgr::Instance();
   if (!gm) return nullptr;

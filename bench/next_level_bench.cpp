@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -37,7 +38,9 @@ void BM_NextLevelBuild(benchmark::State& state) {
   for (auto _ : state) {
     engine::Resources::ClearCache();
     std::unique_ptr<brick::GameSession> session = brick::GameSession::Start({});
-    brick::GameMgr* gm = brick::GameMgr::Instance();
+    std::optional<engine::ContextBinding> bound;
+    if (session) bound.emplace(session->context());
+    brick::GameMgr* gm = session ? brick::GameMgr::Instance() : nullptr;
     if (!session || !gm) {
       engine::log::SetStderrEnabled(true);
       state.SkipWithError("the game did not start");

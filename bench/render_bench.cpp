@@ -88,6 +88,7 @@ void BuildBusyScene(engine::Scene& scene) {
 long PlayHardestLevel(std::unique_ptr<brick::GameSession>& session, long stopFrame) {
   session = brick::GameSession::Start({});
   if (!session) return -1;
+  auto bound = session->Bind();
   brick::GameSaveData::PlayerSaver::SetLevelId(13);
   brick::GameMgr::Instance()->CreateGame();
   brick::autoplay::AutoplayBot bot;

@@ -42,13 +42,16 @@ FrameTime Now() {
 ShedSpill::ShedSpill(int shedBricks, int brickStyle) : wanted_(shedBricks), style_(brickStyle) {}
 
 ShedSpill::~ShedSpill() {
+  bound_.reset();
   session_.reset();
 }
 
 bool ShedSpill::Build() {
+  bound_.reset();
   session_.reset();
   session_ = StartHardestLevel("ShedSpill");
   if (!session_) return false;
+  bound_.emplace(session_->context());
   levelBricks_ = CountLevelBricks();
   bot_ = autoplay::AutoplayBot();
   return PlayToSpill();

@@ -23,6 +23,7 @@
 #include "game/game_session.h"
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 class Scene;
@@ -81,6 +82,7 @@ class ShedSpill {
   int shed_ = 0;
   bool spillDue_ = false;
   std::unique_ptr<GameSession> session_;
+  std::optional<engine::ContextBinding> bound_;  // the session's, for the calls between steps
   autoplay::AutoplayBot bot_;
 };
 

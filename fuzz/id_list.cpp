@@ -52,6 +52,7 @@ void CheckPrefsSet(const std::string& value) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
+  fuzz::BindContext();
   return 0;
 }
 

@@ -38,6 +38,7 @@ void StoreLine(engine::PreferenceStore& store, std::string_view line) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
+  fuzz::BindContext();
   return 0;
 }
 

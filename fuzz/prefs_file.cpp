@@ -48,6 +48,7 @@ class Folder {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
+  fuzz::BindContext();
   return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "fuzz_check.h"
 
 #include "game/game_components.h"
-#include "platform/resources/component_registry.h"
+#include "platform/context/engine_context.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template_builder.h"
@@ -45,7 +45,8 @@ void LoadAndInstantiate(const std::string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
-  brick::RegisterAllComponents(engine::ComponentRegistry::Instance());
+  fuzz::BindContext();
+  brick::RegisterAllComponents(engine::CurrentContext().components());
   return 0;
 }
 

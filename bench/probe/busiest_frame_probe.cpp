@@ -5,6 +5,7 @@
 // client requests do nothing and the probe only prints what the frame held.
 #include "busiest_moment.h"
 
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 
 #include <valgrind/callgrind.h>
@@ -16,6 +17,8 @@
 // brick_frame_probe [FRAMES]: collects FRAMES frames from the busiest on (default 1), for a
 // profile of the whole spill; the recorded count is always of one frame.
 int main(int argc, char** argv) {
+  engine::EngineContext context;
+  engine::ContextBinding bound(context);
   const long frames = argc > 1 ? std::max(1L, std::strtol(argv[1], nullptr, 10)) : 1L;
   engine::log::SetStderrEnabled(false);
   brick::bench::BusiestMoment moment;

@@ -5,6 +5,7 @@
 // Outside valgrind the client requests do nothing and the probe only prints what it shed.
 #include "shed_spill.h"
 
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 
 #include <valgrind/callgrind.h>
@@ -17,6 +18,8 @@
 // bricks shed at once (default 0: every brick the level holds, by the game's hits), in brick
 // style STYLE (default 0).
 int main(int argc, char** argv) {
+  engine::EngineContext context;
+  engine::ContextBinding bound(context);
   const long frames = argc > 1 ? std::max(1L, std::strtol(argv[1], nullptr, 10)) : 480L;
   const int shed = argc > 2 ? std::atoi(argv[2]) : brick::bench::ShedSpill::kLevelsMost;
   const int style = argc > 3 ? std::atoi(argv[3]) : 0;

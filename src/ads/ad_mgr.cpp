@@ -1,6 +1,7 @@
 #include "ads/ad_mgr.h"
 
 #include "ads/ad_result_listener.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -12,8 +13,8 @@ namespace brick {
 namespace {
 
 engine::Ref<AdMgr>& InstanceRef() {
-  static engine::Ref<AdMgr> instance;
-  return instance;
+  // One per game: the slot lives in the bound engine context.
+  return engine::CurrentContext().Slot<engine::Ref<AdMgr>>();
 }
 
 const std::string kNoUnitId;

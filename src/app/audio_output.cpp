@@ -42,10 +42,10 @@ uint32_t OpenDevice(AudioOutput* owner, SDL_AudioSpec& have,
 
 }  // namespace
 
-AudioOutput::AudioOutput() : ring_(8192) {}
+AudioOutput::AudioOutput(engine::AudioMixer& mixer) : mixer_(mixer), ring_(8192) {}
 
-std::unique_ptr<AudioOutput> AudioOutput::Open() {
-  std::unique_ptr<AudioOutput> self(new AudioOutput());
+std::unique_ptr<AudioOutput> AudioOutput::Open(engine::AudioMixer& mixer) {
+  std::unique_ptr<AudioOutput> self(new AudioOutput(mixer));
   SDL_AudioSpec have{};
   if (StartAudio(false)) self->device_ = OpenDevice(self.get(), have, &AudioOutput::Callback);
   if (self->device_ == 0) {
@@ -60,10 +60,12 @@ std::unique_ptr<AudioOutput> AudioOutput::Open() {
   }
   self->deviceSamples_ = have.samples;
   SDL_PauseAudioDevice(self->device_, 0);
+  mixer.SetOutput(self.get());
   return self;
 }
 
 AudioOutput::~AudioOutput() {
+  mixer_.SetOutput(nullptr);
   if (device_) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -75,13 +77,15 @@ void AudioOutput::Callback(void* self, uint8_t* stream, int bytes) {
   std::fill(out + got, out + count, 0.0f);  // an empty queue plays silence
 }
 
-void AudioOutput::Pump() {
+void AudioOutput::Play(std::span<const float> samples) {
+  // At the start, and after a stall that let the device run dry, a short silence goes first, so
+  // that the next slow frame does not starve it again at once.
   size_t target = kQueuedSamples + static_cast<size_t>(deviceSamples_);
-  size_t queued = ring_.size();
-  if (queued >= target) return;
-  scratch_.resize(target - queued);
-  engine::AudioMixer::Instance().Mix(scratch_);
-  ring_.Push(scratch_);
+  if (ring_.size() < static_cast<size_t>(deviceSamples_) && samples.size() < target) {
+    silence_.assign(target - samples.size(), 0.0f);
+    ring_.Push(silence_);
+  }
+  ring_.Push(samples);
 }
 
 }  // namespace brick::app

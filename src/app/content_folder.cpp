@@ -40,13 +40,13 @@ std::vector<fs::path> ContentFolderCandidates(const std::string& assetsOption) {
 
 }  // namespace
 
-bool UseContentFolder(const std::string& assetsOption) {
-  std::vector<fs::path> folders = ContentFolderCandidates(assetsOption);
+bool ResolveContentFolder(std::string& assetsDir) {
+  std::vector<fs::path> folders = ContentFolderCandidates(assetsDir);
   std::string looked;
   for (const fs::path& folder : folders) {
     std::error_code ec;
     if (fs::is_regular_file(folder / kMainScene, ec)) {
-      engine::Resources::SetRoot(folder.string());
+      assetsDir = folder.string();
       return true;
     }
     looked += (looked.empty() ? "" : ", ") + folder.string();

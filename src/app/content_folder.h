@@ -10,9 +10,10 @@
 
 namespace brick::app {
 
-// Points the resources at the first candidate that holds main.scene.json; false after one error
-// line naming every folder it looked in.
-bool UseContentFolder(const std::string& assetsOption);
+// Sets `assetsDir` (the --assets option, empty when not given) to the first candidate that holds
+// main.scene.json, the folder every session and tool then reads; false after one error line
+// naming every folder it looked in.
+bool ResolveContentFolder(std::string& assetsDir);
 
 // The folder of the game's font files: Font/ of the content in use, else that of the game's own
 // content (fixtures and modded content seldom bring fonts). Decided on first use.

@@ -12,7 +12,6 @@
 #include "autoplay/autoplay_bot.h"
 #include "data/setting_saver.h"
 #include "game/camera_ctrl.h"
-#include "platform/audio/audio_mixer.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
 #include "services/ui_mgr.h"
@@ -90,6 +89,7 @@ int RunWindowed(const Options& options) {
     if (!options.autoplay) window->ShowError("Brick Runner could not start: " + why);
     return 1;
   }
+  auto bound = session->Bind();
   window->Place(SavedPlacement(options));
   engine::Scene& scene = session->scene();
   scene.SetScreenSize(window->drawableSize());
@@ -118,12 +118,7 @@ int RunWindowed(const Options& options) {
     scene.SetScreenSize(window->drawableSize());
     float dt = clock.Tick();
     if (bot) bot->Act(*session, dt);
-    session->Step(dt);  // the scene clamps long frames
-    if (audio) {
-      audio->Pump();
-    } else {
-      engine::AudioMixer::Instance().AdvanceTime(scene.time().deltaTime());
-    }
+    session->Step(dt);  // the scene clamps long frames, and mixes the frame's sound
     if (frame == 0) MarkStartup("step");
     renderer.Render(scene, window->drawableSize());
     if (frame == 0) MarkStartup("draw");
@@ -131,7 +126,7 @@ int RunWindowed(const Options& options) {
     if (frame == 0) {
       MarkStartup("present");
       ReportFirstFrameEnd(options);
-      audio = AudioOutput::Open();
+      audio = AudioOutput::Open(session->context().mixer());
     }
   }
   GameSaveData::SettingSaver::SetWindow(window->placement());
@@ -144,6 +139,7 @@ int RunScreenshot(const Options& options) {
   if (!window) return 1;
   std::unique_ptr<GameSession> session = StartGame(options, SessionSettings(options));
   if (!session) return 1;
+  auto bound = session->Bind();
   engine::Scene& scene = session->scene();
   glm::ivec2 size = window->drawableSize();
   scene.SetScreenSize(size);
@@ -159,7 +155,7 @@ int RunScreenshot(const Options& options) {
   for (long frame = 0; frame < frames; ++frame) {
     window->PumpEvents(scene.input());
     if (bot) bot->Act(*session, dt);
-    StepWithoutSound(*session, dt);
+    session->Step(dt);
     // The runner is placed in the first frame; the screen opens once it stands there, and a
     // store page is turned to once the store has started.
     if (frame == 0 && !options.openScreen.empty() && !OpenScreen(scene, options.openScreen))

@@ -7,9 +7,7 @@
 #include "app/startup_report.h"
 #include "app/tool_commands.h"
 #include "autoplay/autoplay_command.h"
-#include "game/game_components.h"
 #include "platform/log/log.h"
-#include "platform/resources/component_registry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +58,6 @@ int RunAutoplay(const brick::app::Options& opt) {
   autoplay.reportMemory = opt.memory;
   autoplay.runs = static_cast<int>(opt.runs);
   if (opt.randomPlay) autoplay.randomPlay = opt.seed;
-  autoplay.step = brick::app::StepWithoutSound;
   return brick::autoplay::RunAutoplay(*session, autoplay, std::cout, std::cerr);
 }
 
@@ -71,13 +68,8 @@ int main(int argc, char** argv) {
   MarkStartup("main");
   Options opt;
   if (std::optional<int> exit = ParseOptions(argc, argv, opt)) return *exit;
-  if (NeedsContent(opt) && !UseContentFolder(opt.assetsDir)) return kExitFailed;
-  // The designers' tools read templates without a game session, so they register the component
-  // types themselves; a session does it again when it starts, which changes nothing.
-  if (!opt.command.empty()) {
-    brick::RegisterAllComponents(engine::ComponentRegistry::Instance());
-    return RunTool(opt);
-  }
+  if (NeedsContent(opt) && !ResolveContentFolder(opt.assetsDir)) return kExitFailed;
+  if (!opt.command.empty()) return RunTool(opt);
   if (opt.headless && opt.autoplay) return RunAutoplay(opt);
 #if BRICK_HAVE_APP
   if (!opt.headless && (!opt.screenshot.empty() || HaveDisplay())) {

@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace brick::app {
 namespace {
@@ -61,11 +62,12 @@ void ShowCourseOnly(engine::Scene& scene) {
 // What a preview shows: the game as it starts on a level, or a template on its own.
 struct PreviewSubject {
   std::unique_ptr<GameSession> game;
+  std::optional<engine::ContextBinding> bound;  // the game's, while it is previewed
   std::unique_ptr<engine::Scene> bare;
   engine::Scene& scene() { return game ? game->scene() : *bare; }
   void Step(float dt) {
     if (game) {
-      StepWithoutSound(*game, dt);
+      game->Step(dt);
     } else {
       bare->Step(dt);
     }
@@ -87,6 +89,7 @@ bool BuildPreviewScene(const std::vector<std::string>& args, const Options& opti
     // again in its place, start screen and all.
     subject.game = StartGame(options, GameSession::Settings{});
     if (!subject.game) return false;
+    subject.bound.emplace(subject.game->context());
     GameSaveData::PlayerSaver::SetLevelId(level);
     if (GameMgr* game = GameMgr::Instance()) {
       UIMgr::Instance().Pop();
@@ -95,7 +98,6 @@ bool BuildPreviewScene(const std::vector<std::string>& args, const Options& opti
     return true;
   }
   if (args.size() == 2 && args[0] == "template") {
-    if (!options.assetsDir.empty()) engine::Resources::SetRoot(options.assetsDir);
     engine::TemplateRef source = engine::Resources::LoadTemplate(args[1]);
     if (!source) {
       std::fprintf(stderr, "brickrun preview: template '%s' failed to load (errors above)\n",

@@ -3,7 +3,6 @@
 #include "app/options.h"
 #include "app/startup_report.h"
 #include "game/camera_ctrl.h"
-#include "platform/audio/audio_mixer.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/render/render_settings.h"
@@ -35,14 +34,17 @@ GameSession::Settings SessionSettings(const Options& options) {
 
 std::unique_ptr<GameSession> StartGame(const Options& options,
                                        const GameSession::Settings& settings, std::string* why) {
+  GameSession::Settings played = settings;
+  played.assetsRoot = options.assetsDir;
   // A damaged file of an installed game costs only what uses it; the designers' tools keep
   // failing on it.
-  engine::Resources::SetBrokenReferences(engine::BrokenReferences::LeaveOut);
-  std::unique_ptr<GameSession> session = GameSession::Start(settings, why);
+  played.brokenReferences = engine::BrokenReferences::LeaveOut;
+  std::unique_ptr<GameSession> session = GameSession::Start(played, why);
   if (!session) {
     std::fputs("brickrun: the game could not start (errors above)\n", stderr);
     return nullptr;
   }
+  auto bound = session->Bind();
   ApplySkyStandIn(session->scene(), options);
   MarkStartup("game");
   return session;
@@ -67,17 +69,13 @@ void TurnStorePage(const std::string& request) {
     ui->OnPageUnCheck(std::atoi(request.c_str() + colon + 1));
 }
 
-void StepWithoutSound(GameSession& session, float dt) {
-  session.Step(dt);
-  engine::AudioMixer::Instance().AdvanceTime(session.scene().time().deltaTime());
-}
-
 int RunHeadless(const Options& options) {
   std::unique_ptr<GameSession> session = StartGame(options, SessionSettings(options));
   if (!session) return 1;
+  auto bound = session->Bind();
   auto dt = static_cast<float>(1.0 / options.fps);
   for (long f = 0; f < options.FramesOr(600); ++f) {
-    StepWithoutSound(*session, dt);
+    session->Step(dt);
     if (f == 0) {
       MarkStartup("step");
       ReportFirstFrameEnd(options);

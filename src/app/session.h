@@ -1,5 +1,5 @@
 // Starting the game for every way brickrun plays it (headless, in a window, for a screenshot or
-// a preview): the options applied to a GameSession, and the frame step of runs without sound.
+// a preview): the options applied to a GameSession.
 #pragma once
 
 #include "game/game_session.h"
@@ -15,17 +15,14 @@ struct Options;
 // folder); seed 1 and simulated time stamps, for reproducible runs.
 GameSession::Settings SessionSettings(const Options& options);
 
-// Points resources at --assets, leaves broken references out (a damaged file costs only what
-// uses it, see Resources::SetBrokenReferences), starts the session (saved progress, SDK stand-ins,
+// Points the session's resources at the content folder (--assets, resolved), leaves broken
+// references out (a damaged file costs only what uses it, see Resources::SetBrokenReferences),
+// starts the session (saved progress, SDK stand-ins,
 // main scene) and applies the front end's options to its scene (the --sky stand-in, the --autoplay
 // note); null after printing why it could not start, the reason also in `why` when given.
 std::unique_ptr<GameSession> StartGame(const Options& options,
                                        const GameSession::Settings& settings,
                                        std::string* why = nullptr);
-
-// Steps one frame of `dt` seconds, and moves the sound sources on by the same simulated time
-// (runs that play no sound still need voices to finish).
-void StepWithoutSound(GameSession& session, float dt);
 
 // Opens `request` over the first level's start screen, as its button there does (the store also
 // brings the camera close to the runner); false after saying why it could not. `request` is a

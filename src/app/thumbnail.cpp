@@ -182,7 +182,6 @@ int RunThumbnail(const std::vector<std::string>& args, const Options& options) {
   auto window = AppWindow::Open({.width = 64, .height = 64, .hidden = true, .vsync = false});
   if (!window) return 1;
 
-  if (!options.assetsDir.empty()) engine::Resources::SetRoot(options.assetsDir);
   engine::TemplateRef source = engine::Resources::LoadTemplate(args[1]);
   if (!source) {
     std::fprintf(stderr, "brickrun thumbnail: template '%s' failed to load (errors above)\n",

@@ -8,11 +8,14 @@
 #include "data/prefs_command.h"
 #include "data/save_check.h"
 #include "data/save_drill.h"
+#include "game/game_components.h"
 #include "game/level_report.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
+#include "platform/resources/resources.h"
 #include "platform/sdk/analytics_command.h"
 
 #include <cstdio>
@@ -55,6 +58,13 @@ int RunDrill(const Options& opt, const std::vector<std::string>& args) {
 }  // namespace
 
 int RunTool(const Options& opt) {
+  // A tool has a context of its own for its run: the content folder, the store it opens, its
+  // log. A game it starts (a preview) gets its own in turn.
+  engine::EngineContext context;
+  engine::ContextBinding bound(context);
+  // The designers' tools read the game's templates without a session.
+  brick::RegisterAllComponents(context.components());
+  if (!opt.assetsDir.empty()) engine::Resources::SetRoot(opt.assetsDir);
   const std::string& tool = opt.command[0];
   std::vector<std::string> args(opt.command.begin() + 1, opt.command.end());
   if (tool == "tables" && args[0] == "economy") {

@@ -87,6 +87,7 @@ AutoplayBot::AutoplayBot(BotSettings settings) : settings_(std::move(settings)) 
 }
 
 std::optional<RunRecord> AutoplayBot::Act(GameSession& session, float dt) {
+  auto bound = session.Bind();
   engine::Scene& scene = session.scene();
   if (tapping_) {
     scene.input().SetPointer(false, *tapping_);

@@ -1,5 +1,7 @@
 #include "autoplay/autoplay_command.h"
 
+#include "game/game_session.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -70,6 +72,7 @@ int RunAutoplay(GameSession& session, const AutoplayOptions& options, std::ostre
            "level\n";
     return 1;
   }
+  auto bound = session.Bind();
   BotSettings settings;
   settings.watchAds = options.watchAds;
   settings.visitStore = options.visitStore;

@@ -4,6 +4,7 @@
 #include "data/number_text.h"
 #include "data/player_saver.h"
 #include "data/setting_saver.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 
 #include <algorithm>
@@ -98,8 +99,8 @@ void Use(const std::vector<int>& owned, int& current, int id, const Kind& kind) 
 }
 
 std::unique_ptr<Global>& Reference() {
-  static std::unique_ptr<Global> reference;
-  return reference;
+  // One per game: the slot lives in the bound engine context.
+  return engine::CurrentContext().Slot<std::unique_ptr<Global>>();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The ownership record: which character skins and brick styles the player owns, and which of
 // each is in use.
 //
-// One instance for the whole process, created on first use with no lists and both current ids 0.
+// One instance per game (kept in the bound engine context), created on first use with no lists
+// and both current ids 0.
 // Init() loads it from the saved state once at start-up (repairing an item in use that is not
 // owned); every change is written straight back through PlayerSaver. Owned lists only grow, hold
 // no id twice and only ids 0 to 23 (purchases refuse anything else). A purchase replaces a

@@ -3,6 +3,7 @@
 #include "game/camera_ctrl.h"
 #include "game/floating_label.h"
 #include "game/game_mgr.h"
+#include "platform/context/engine_context.h"
 #include "services/audio_const.h"
 #include "services/audio_mgr.h"
 #include "services/sdk_interface.h"
@@ -18,8 +19,8 @@ namespace brick {
 namespace {
 
 engine::Ref<FeedbackMgr>& InstanceSlot() {
-  static engine::Ref<FeedbackMgr> instance;
-  return instance;
+  // One per game: the slot lives in the bound engine context.
+  return engine::CurrentContext().Slot<engine::Ref<FeedbackMgr>>();
 }
 
 // The level root effects go under; null without a level.

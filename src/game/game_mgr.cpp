@@ -13,6 +13,7 @@
 #include "game/level_random.h"
 #include "game/main.h"
 #include "game/runner.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -38,8 +39,8 @@ namespace {
 using GameSaveData::PlayerSaver;
 
 engine::Ref<GameMgr>& InstanceSlot() {
-  static engine::Ref<GameMgr> instance;
-  return instance;
+  // One per game: the slot lives in the bound engine context.
+  return engine::CurrentContext().Slot<engine::Ref<GameMgr>>();
 }
 
 // Finish-tower layers are 3 units apart along the last segment and 3 units higher each.

@@ -16,21 +16,23 @@
 namespace brick {
 
 std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, std::string* why) {
-  RegisterAllComponents(engine::ComponentRegistry::Instance());
   std::unique_ptr<GameSession> session(new GameSession());
-  session->scene_ = std::make_unique<engine::Scene>();
+  // What the game logs also reaches whoever started it (a test's capture, a tool's console).
+  session->context_ = std::make_unique<engine::EngineContext>(engine::log::SharedThreadHub());
+  engine::ContextBinding bound(*session->context_);
+  RegisterAllComponents(session->context_->components());
+  if (!settings.assetsRoot.empty()) engine::Resources::SetRoot(settings.assetsRoot);
+  engine::Resources::SetBrokenReferences(settings.brokenReferences);
+  session->scene_ = std::make_unique<engine::Scene>(*session->context_);
   engine::Scene* scene = session->scene_.get();
   scene->SetRandom(std::make_unique<engine::Pcg32>(settings.seed));
 
   std::function<double()> clock = settings.clock;
   if (!clock) clock = [scene] { return scene->time().time(); };
   if (settings.dataFolder.empty()) {
-    engine::Prefs::Use(nullptr);
     engine::SdkServices::UseAnalytics(
         engine::LocalAnalyticsSdk::CreateInMemory(clock, settings.seed));
   } else {
-    // The last session's store lets go of its folder first: it may be this one.
-    engine::Prefs::Use(nullptr);
     std::shared_ptr<engine::PreferenceStore> store =
         engine::PreferenceStore::OpenInFolder(settings.dataFolder);
     if (store->state() == engine::PrefSaving::InUse) {
@@ -60,13 +62,12 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, std::s
 
 GameSession::~GameSession() {
   // The scene goes first: its components still talk to the SDKs while they are destroyed.
+  engine::ContextBinding bound(*context_);
   scene_.reset();
-  engine::SdkServices::UseAds(nullptr);
-  engine::SdkServices::UseAnalytics(nullptr);
-  engine::SdkServices::UseNative(nullptr);
 }
 
 void GameSession::Step(float dt) {
+  engine::ContextBinding bound(*context_);
   // A phone's advertisement covers the game and the engine stands still until it closes. The
   // overlay plays that part here: while it is open the scene steps without time, so the run, its
   // physics and its tweens wait, and only the advertisement's own countdown goes on.

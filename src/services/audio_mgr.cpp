@@ -3,6 +3,7 @@
 #include "data/setting_saver.h"
 #include "platform/audio/audio_clip_field.h"
 #include "platform/audio/audio_source.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
@@ -17,8 +18,8 @@ namespace brick {
 namespace {
 
 engine::Ref<AudioMgr>& InstanceSlot() {
-  static engine::Ref<AudioMgr> instance;
-  return instance;
+  // One per game: the slot lives in the bound engine context.
+  return engine::CurrentContext().Slot<engine::Ref<AudioMgr>>();
 }
 
 // Semitones of the major scale's steps, then the octave; a run climbs two octaves at most.

@@ -1,5 +1,6 @@
 #include "services/ui_mgr.h"
 
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
@@ -13,8 +14,8 @@ namespace brick {
 namespace {
 
 std::unique_ptr<UIMgr>& Slot() {
-  static std::unique_ptr<UIMgr> slot;
-  return slot;
+  // One per game: the slot lives in the bound engine context.
+  return engine::CurrentContext().Slot<std::unique_ptr<UIMgr>>();
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // open screens by name and closes the top one.
 //
 // Contract:
-// - One process-wide instance, created empty on first use (Instance()) and never destroyed.
+// - One instance per game, kept in the bound engine context: created empty on first use
+//   (Instance()) and destroyed with the context.
 // - Screens are kept bottom (first opened) to top (last opened); no name is open twice. The stack
 //   owns the copies it places and destroys them only in Pop(), which takes effect at the end of the
 //   frame, so a handler that pops its own screen finishes its remaining steps.

@@ -18,6 +18,7 @@ TEST(AdOverlayScreen, ShowsTheOpenAdvertisementAndClosesItEarly) {
   engine::ScopedLogCapture log;
   std::unique_ptr<GameSession> session = GameSession::Start({});
   ASSERT_NE(session, nullptr);
+  auto bound = session->Bind();
   auto* screen = session->scene().FindObjectOfType<AdOverlayScreen>();
   ASSERT_NE(screen, nullptr);
   const float dt = 1.0f / 60.0f;

@@ -104,10 +104,7 @@ TEST_F(AutoplayBotTest, WithTapToHoldSavedTheBotWinsTheFirstLevelByTapsAlone) {
   GameSession::Settings settings;
   settings.dataFolder = saves.path();
   for (int session = 0; session < 2; ++session) {
-    session_.reset();
-    UIMgr::ResetInstance();
-    session_ = GameSession::Start(settings);
-    ASSERT_TRUE(session_);
+    Restart(settings);
     GameSaveData::SettingSaver::SetHoldToggleOpen(true);
   }
   ASSERT_TRUE(scene().input().holdToggle()) << "the saved assist is in force from the start";
@@ -130,6 +127,7 @@ TEST_F(AutoplayBotTest, WithTapToHoldSavedTheBotWinsTheFirstLevelByTapsAlone) {
   EXPECT_EQ(longestPress, 1);
   EXPECT_GT(longestHold, 10) << "a tap held the laying on for many frames";
   EXPECT_GE(taps, 4);
+  bound_.reset();
   session_.reset();  // before its saves' folder goes
 }
 

@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,11 +35,13 @@ constexpr long kFrameLimit = 60 * 300;
 class AutoplayEveryLevel : public FreshSave, public ::testing::WithParamInterface<int> {
  protected:
   void TearDown() override {
+    bound_.reset();
     session_.reset();
     UIMgr::ResetInstance();
     FreshSave::TearDown();
   }
   std::unique_ptr<GameSession> session_;
+  std::optional<engine::ContextBinding> bound_;
 };
 
 TEST_P(AutoplayEveryLevel, TheBotWinsItFromTheStart) {
@@ -47,6 +50,7 @@ TEST_P(AutoplayEveryLevel, TheBotWinsItFromTheStart) {
     GTEST_SKIP() << "Level/" << number << " is not among the assets";
   session_ = GameSession::Start({});
   ASSERT_TRUE(session_);
+  bound_.emplace(session_->context());
   GameMgr* gm = GameMgr::Instance();
   ASSERT_TRUE(gm);
   if (number > gm->levelCount)
@@ -112,6 +116,7 @@ TEST_F(AutoplayStore, BotVisitsTheStoreAndDrawsWhenItCanAffordIt) {
   if (!engine::Resources::LoadTemplate("Level/3")) GTEST_SKIP() << "no levels among the assets";
   std::unique_ptr<GameSession> session = GameSession::Start({});
   ASSERT_TRUE(session);
+  std::optional<engine::ContextBinding> bound(std::in_place, session->context());
   BotSettings settings;
   settings.visitStore = true;
   AutoplayBot bot(settings);
@@ -124,6 +129,7 @@ TEST_F(AutoplayStore, BotVisitsTheStoreAndDrawsWhenItCanAffordIt) {
   EXPECT_EQ(Global::Instance().OwnSkinCount(), 2);
   EXPECT_NE(Global::Instance().curSkin, 0);
   EXPECT_FALSE(UIMgr::Instance().HasUI("StoreUI"));
+  bound.reset();
   session.reset();
   UIMgr::ResetInstance();
 }

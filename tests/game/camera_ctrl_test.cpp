@@ -512,6 +512,7 @@ TEST(CameraCtrlMainScene, FirstLevelIsFollowedWhateverTheStartOrder) {
   engine::ScopedLogCapture log;
   std::unique_ptr<GameSession> session = GameSession::Start({});
   ASSERT_NE(session, nullptr);
+  auto bound = session->Bind();
   session->Step(1.0f / 60.0f);
   GameMgr* game = GameMgr::Instance();
   ASSERT_NE(game, nullptr);

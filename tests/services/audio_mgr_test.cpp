@@ -5,6 +5,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "services/audio_const.h"
@@ -52,7 +53,7 @@ class AudioMgrTest : public FreshSave {
       out.push_back(voice->isPlaying() ? voice->clip->name : "-");
     return out;
   }
-  static void Play(size_t samples) { engine::AudioMixer::Instance().Advance(samples); }
+  static void Play(size_t samples) { engine::CurrentContext().mixer().Advance(samples); }
 
   engine::ScopedLogCapture log_;
   engine::Scene scene_;
@@ -156,11 +157,9 @@ TEST_F(AudioMgrTest, TheMusicFollowsTheSoundSwitchAndDucksUnderEffects) {
   engine::AudioSource* music = mgr_->musicVoice();
   ASSERT_NE(music, nullptr);
   const float dt = 0.02f;
+  // Each step also plays the frame's sound.
   auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      scene_.Step(dt);
-      Play(882);
-    }
+    for (int i = 0; i < n; ++i) scene_.Step(dt);
   };
   frames(20);
   EXPECT_TRUE(music->isPlaying());

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/context/engine_context.h"
 #include "platform/resources/resources.h"
 #include "platform/sdk/sdk_services.h"
 #include "platform/widgets/button.h"
@@ -177,7 +178,7 @@ std::vector<std::string> ScreenWorld::ScreenProblems(const engine::CaptureSink& 
 }
 
 void ScreenWorld::Silence() {
-  engine::AudioMixer::Instance().Advance(
+  engine::CurrentContext().mixer().Advance(
       static_cast<size_t>(kClipSeconds * engine::AudioClip::kSampleRate) + 1);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/resources/test_components.h"
@@ -72,7 +73,7 @@ class SettingUITest : public ::testing::Test {
     ADD_FAILURE() << "no button bound to " << handler;
   }
   static void Silence() {
-    engine::AudioMixer::Instance().Advance(
+    engine::CurrentContext().mixer().Advance(
         static_cast<size_t>(kClipSeconds * engine::AudioClip::kSampleRate) + 1);
   }
   bool ClickPlaying() const {

@@ -11,6 +11,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/resources/main_scene.h"
@@ -172,7 +173,7 @@ class StoreWorld {
   }
 
   static void Silence() {
-    engine::AudioMixer::Instance().Advance(
+    engine::CurrentContext().mixer().Advance(
         static_cast<size_t>(kClipSeconds * engine::AudioClip::kSampleRate) + 1);
   }
   // Names of the clips playing now.

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
 
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <map>
-#include <mutex>
 
 namespace engine {
 namespace {
@@ -89,17 +88,6 @@ std::vector<float> Resample(const std::vector<float>& in, uint32_t fromRate) {
     out[i] = in[i0] + (in[i1] - in[i0]) * t;
   }
   return out;
-}
-
-struct ClipCache {
-  std::mutex mutex;
-  // By file, under the root it was loaded from.
-  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
-};
-
-ClipCache& Cache() {
-  static ClipCache cache;
-  return cache;
 }
 
 bool IsOgg(std::span<const uint8_t> bytes) {
@@ -212,7 +200,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path, ErrorRep
   }
   std::string shown;
   std::string file = ClipFile(path, shown);
-  ClipCache& cache = Cache();
+  ClipCache& cache = CurrentContext().clips();
   std::lock_guard lock(cache.mutex);
   if (auto it = cache.clips.find(file); it != cache.clips.end()) return it->second;
   std::string why;

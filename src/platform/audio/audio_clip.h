@@ -4,8 +4,9 @@
 // source that plays it. Clips are loaded by resource path: "Sound/click" is the file
 // Sound/click.ogg under the assets root (Resources::root()), or Sound/click.wav where there is
 // no .ogg, with no JSON beside it. A loaded
-// clip is cached by its file, so every source playing "Sound/click" shares one copy; the cache
-// lives for the process. Template fields of clip type take the resource path: include
+// clip is cached by its file in the clip cache of the engine context bound to the calling thread,
+// so every source of that game playing "Sound/click" shares one copy; the cache lives as long as
+// the context. Template fields of clip type take the resource path: include
 // audio_clip_field.h where such a field is registered.
 //
 // Supported files: Ogg Vorbis (decoded by stb_vorbis), and RIFF/WAVE with 16-bit integer PCM;
@@ -15,7 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +52,13 @@ class AudioClip {
   // missing or unusable. A failed file is read again on the next call.
   static std::shared_ptr<const AudioClip> Load(std::string_view path, ErrorReporter& errors);
   static std::shared_ptr<const AudioClip> Load(std::string_view path);
+};
+
+// One context's loaded clips, by file under the root they were loaded from.
+class ClipCache {
+ public:
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
 };
 
 }  // namespace engine

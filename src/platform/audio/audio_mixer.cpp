@@ -8,11 +8,6 @@
 
 namespace engine {
 
-AudioMixer& AudioMixer::Instance() {
-  static AudioMixer mixer;
-  return mixer;
-}
-
 void AudioMixer::Mix(std::span<float> out) {
   std::fill(out.begin(), out.end(), 0.0f);
   // A source that stops mid-mix leaves the list untouched (only disabling leaves it).
@@ -30,7 +25,14 @@ void AudioMixer::AdvanceTime(double seconds) {
   double exact = seconds * AudioClip::kSampleRate + carry_;
   double whole = std::floor(exact);
   carry_ = exact - whole;
-  Advance(static_cast<size_t>(whole));
+  auto frames = static_cast<size_t>(whole);
+  if (!output_) {
+    Advance(frames);
+    return;
+  }
+  scratch_.resize(frames);
+  Mix(scratch_);
+  output_->Play(scratch_);
 }
 
 size_t AudioMixer::playingCount() const {

@@ -1,11 +1,11 @@
 // The software mixer: sums every playing AudioSource into mono samples at 44100 Hz.
 //
-// One mixer serves the process (AudioMixer::Instance()), as there is one sound device. Sources
-// join it while they are enabled on an active object. The mixer runs on the main thread, between
-// frames: the windowed front end mixes as many samples as the sound device is about to need and
-// hands them to the device's thread through a SampleRing; runs without a device advance the
-// sources by the simulated frame time instead (AdvanceTime), so voices still finish on time.
-// Mixing and advancing move every source's play position by the same number of samples.
+// Each engine context owns one mixer; the sources of its scenes join it while they are enabled
+// on an active object. The scene advances it by the frame's time at the end of every step
+// (AdvanceTime), so voices finish on time with or without a sound device. With an output
+// attached (the windowed front end's sound device), advancing mixes those samples and hands them
+// to the output; without one it only moves the sources on. Mixing and advancing move every
+// source's play position by the same number of samples. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +16,16 @@ namespace engine {
 
 class AudioSource;
 
+// Where mixed samples go: a sound device, or a test's recorder. Called on the main thread.
+class AudioSink {
+ public:
+  virtual ~AudioSink() = default;
+  // Takes the next samples of the mix, in order, at AudioClip::kSampleRate.
+  virtual void Play(std::span<const float> samples) = 0;
+};
+
 class AudioMixer {
  public:
-  static AudioMixer& Instance();
-
   AudioMixer() = default;
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
@@ -30,8 +36,13 @@ class AudioMixer {
   // Advances every playing source by `frames` samples without producing sound.
   void Advance(size_t frames);
   // Advances by `seconds` of simulated time (at least 0), carrying the part of a sample left
-  // over to the next call, so that frames of 1/60 s add up to exactly 44100 samples a second.
+  // over to the next call, so that frames of 1/60 s add up to exactly 44100 samples a second;
+  // with an output attached, those samples are mixed and handed to it.
   void AdvanceTime(double seconds);
+
+  // Sends the samples of later AdvanceTime calls to `output` (null: none). The caller keeps the
+  // output alive until it detaches it.
+  void SetOutput(AudioSink* output) { output_ = output; }
 
   // Gain over the whole mix, 0..1; 1 by default.
   float masterVolume = 1.0f;
@@ -47,6 +58,8 @@ class AudioMixer {
 
   std::vector<AudioSource*> sources_;  // in the order they joined
   double carry_ = 0.0;                 // fraction of a sample owed by AdvanceTime
+  AudioSink* output_ = nullptr;
+  std::vector<float> scratch_;  // the samples of one AdvanceTime, for the output
 };
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include "platform/audio/audio_clip_field.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/resources/field_set.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 #include <algorithm>
 
@@ -42,12 +44,12 @@ double AudioSource::time() const {
 }
 
 void AudioSource::OnEnable() {
-  AudioMixer::Instance().Join(this);
+  scene().context().mixer().Join(this);
 }
 
 void AudioSource::OnDisable() {
   Stop();
-  AudioMixer::Instance().Leave(this);
+  scene().context().mixer().Leave(this);
 }
 
 void AudioSource::Render(float* out, size_t frames) {

@@ -1,9 +1,10 @@
 // A voice that plays a sound clip: the component the game's sound player keeps a pool of.
 //
 // Play() starts the clip from its beginning; the source is then playing until the clip has
-// been played out (unless it loops) or Stop() is called. The play position advances only as
-// the mixer mixes (AudioMixer::Mix, or AudioMixer::Advance in runs without a sound device), so
-// isPlaying() turns false once the clip's samples have all been mixed.
+// been played out (unless it loops) or Stop() is called. The source joins the mixer of its
+// scene's engine context, and its play position advances only as that mixer mixes or advances
+// (each scene step advances it by the frame's time), so isPlaying() turns false once the clip's
+// samples have all been mixed.
 //
 // A source plays while it is enabled on an active object: Play() on a disabled source is
 // logged and ignored, and disabling or destroying a source stops it. Main thread only.

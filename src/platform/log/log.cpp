@@ -1,25 +1,28 @@
 #include "platform/log/log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 namespace {
 
-struct LogState {
-  std::mutex mutex;
-  std::vector<std::shared_ptr<LogSink>> sinks;
-  bool stderrEnabled = true;
-  LogLevel stderrLevel = LogLevel::Info;
-  int quietDepth = 0;
-};
+// The process's console: one stderr, so one switch and one level.
+std::atomic<bool> consoleEnabled{true};
+std::atomic<LogLevel> consoleLevel{LogLevel::Info};
+std::mutex consoleMutex;
 
-LogState& State() {
-  static LogState state;
-  return state;
+thread_local LogHub* threadHub = nullptr;
+
+void WriteConsole(LogLevel level, std::string_view message) {
+  if (!consoleEnabled.load() || level < consoleLevel.load()) return;
+  std::lock_guard lock(consoleMutex);
+  std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
+               message.data());
 }
 
 template <class T>
@@ -87,40 +90,75 @@ size_t CaptureSink::Count(LogLevel level) const {
       std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.level == level; }));
 }
 
+void LogHub::AddSink(std::shared_ptr<LogSink> sink) {
+  std::lock_guard lock(mutex_);
+  sinks_.push_back(std::move(sink));
+}
+
+void LogHub::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+  std::lock_guard lock(mutex_);
+  sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+}
+
+bool LogHub::Write(LogLevel level, std::string_view message) {
+  bool loud;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& sink : sinks_) sink->Write(level, message);
+    loud = quietDepth_ == 0;
+  }
+  if (upstream_ && !upstream_->Write(level, message)) loud = false;
+  return loud;
+}
+
+void LogHub::Quiet(bool on) {
+  std::lock_guard lock(mutex_);
+  quietDepth_ += on ? 1 : -1;
+}
+
+ScopedLogHub::ScopedLogHub(LogHub* hub) : previous_(log::SetThreadHub(hub)) {}
+
+ScopedLogHub::~ScopedLogHub() {
+  log::SetThreadHub(previous_);
+}
+
 namespace log {
 
+LogHub* ThreadHub() {
+  return threadHub;
+}
+
+std::shared_ptr<LogHub> SharedThreadHub() {
+  return threadHub ? threadHub->shared_from_this() : nullptr;
+}
+
+LogHub* SetThreadHub(LogHub* hub) {
+  return std::exchange(threadHub, hub);
+}
+
 void Write(LogLevel level, std::string_view message) {
-  LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  if (s.stderrEnabled && s.quietDepth == 0 && level >= s.stderrLevel) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
-                 message.data());
-  }
-  for (auto& sink : s.sinks) sink->Write(level, message);
+  bool toConsole = threadHub ? threadHub->Write(level, message) : true;
+  if (toConsole) WriteConsole(level, message);
 }
 
 void AddSink(std::shared_ptr<LogSink> sink) {
-  LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  s.sinks.push_back(std::move(sink));
+  if (!threadHub) {
+    WriteConsole(LogLevel::Error, "log: a sink added on a thread with no log hub is ignored");
+    return;
+  }
+  threadHub->AddSink(std::move(sink));
 }
 
 void RemoveSink(const std::shared_ptr<LogSink>& sink) {
-  LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  s.sinks.erase(std::remove(s.sinks.begin(), s.sinks.end(), sink), s.sinks.end());
+  if (threadHub) threadHub->RemoveSink(sink);
 }
 
 void SetStderrEnabled(bool enabled) {
-  LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  s.stderrEnabled = enabled;
+  consoleEnabled = enabled;
 }
 
 void SetStderrLevel(LogLevel level) {
-  LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  s.stderrLevel = level;
+  consoleLevel = level;
 }
 
 bool ParseLevel(std::string_view name, LogLevel& level) {
@@ -140,18 +178,19 @@ bool ParseLevel(std::string_view name, LogLevel& level) {
 
 }  // namespace log
 
-ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) {
-  log::AddSink(sink_);
-  LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  ++s.quietDepth;
+ScopedLogCapture::ScopedLogCapture() : hub_(nullptr), sink_(std::make_shared<CaptureSink>()) {
+  if (!threadHub) {
+    own_ = std::make_shared<LogHub>();
+    ownBinding_ = std::make_unique<ScopedLogHub>(own_.get());
+  }
+  hub_ = threadHub;
+  hub_->AddSink(sink_);
+  hub_->Quiet(true);
 }
 
 ScopedLogCapture::~ScopedLogCapture() {
-  log::RemoveSink(sink_);
-  LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  --s.quietDepth;
+  hub_->Quiet(false);
+  hub_->RemoveSink(sink_);
 }
 
 }  // namespace engine

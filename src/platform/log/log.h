@@ -1,12 +1,15 @@
 // The console log: debug, information, warning and error lines in UTF-8. Debug lines are the
 // engine's chatter (one per vibration, say): kept by sinks, hidden on stderr unless asked for.
 //
-// Lines go to every installed sink; by default one sink writes to stderr. Tests install a
-// CaptureSink to read what was logged. Messages are built by concatenating their parts with
-// Concat(): integers in decimal, floats in their shortest round-trip form, booleans as "True" or
-// "False", vectors as "(x, y, z)" with two decimals.
+// A line goes to the console (stderr) and to every sink of the calling thread's LogHub: the hub
+// of the engine context bound to the thread (see platform/context/engine_context.h), or the one
+// an SDK's worker was handed when it was made. A thread with no hub writes to the console only.
+// Tests install a CaptureSink to read what was logged. Messages are built by concatenating their
+// parts with Concat(): integers in decimal, floats in their shortest round-trip form, booleans as
+// "True" or "False", vectors as "(x, y, z)" with two decimals.
 //
-// The log is process-wide and safe to call from any thread.
+// The console is the process's own, so its switch and level are too; everything else belongs to
+// a hub. Safe to call from any thread.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -14,10 +17,12 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -110,7 +115,49 @@ class CaptureSink : public LogSink {
   std::vector<Line> lines_;
 };
 
+// The sinks of one engine context. Sinks are called under the hub's lock. A hub may pass every
+// line on to an upstream hub (a game's to the hub of the tool or test that started it), so that
+// whoever started a game reads what it logged.
+class LogHub : public std::enable_shared_from_this<LogHub> {
+ public:
+  explicit LogHub(std::shared_ptr<LogHub> upstream = nullptr) : upstream_(std::move(upstream)) {}
+  void AddSink(std::shared_ptr<LogSink> sink);
+  void RemoveSink(const std::shared_ptr<LogSink>& sink);
+  // Hands `message` to every sink, then upstream; false while a capture here or upstream keeps
+  // the console quiet.
+  bool Write(LogLevel level, std::string_view message);
+  // While quieted (nesting), the lines of this hub's threads stay off the console.
+  void Quiet(bool on);
+
+ private:
+  const std::shared_ptr<LogHub> upstream_;
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<LogSink>> sinks_;
+  int quietDepth_ = 0;
+};
+
+// Makes `hub` the one the calling thread's lines go to for the lifetime of the object (null: the
+// console only), then puts back the one before. The owner keeps `hub` alive meanwhile.
+class ScopedLogHub {
+ public:
+  explicit ScopedLogHub(LogHub* hub);
+  ~ScopedLogHub();
+  ScopedLogHub(const ScopedLogHub&) = delete;
+  ScopedLogHub& operator=(const ScopedLogHub&) = delete;
+
+ private:
+  LogHub* previous_;
+};
+
 namespace log {
+
+// The hub the calling thread's lines go to; null when none.
+LogHub* ThreadHub();
+// The same, shared (every hub is made by std::make_shared).
+std::shared_ptr<LogHub> SharedThreadHub();
+// Makes `hub` the calling thread's (null: the console only); returns the one before. Prefer
+// ScopedLogHub or a ContextBinding, which put it back.
+LogHub* SetThreadHub(LogHub* hub);
 
 void Write(LogLevel level, std::string_view message);
 
@@ -131,7 +178,8 @@ void Error(const Parts&... parts) {
   Write(LogLevel::Error, Concat(parts...));
 }
 
-// Adds a sink; the log keeps it until RemoveSink.
+// Adds a sink to the calling thread's hub, which keeps it until RemoveSink; without a hub the
+// sink is refused with a console line.
 void AddSink(std::shared_ptr<LogSink> sink);
 void RemoveSink(const std::shared_ptr<LogSink>& sink);
 // Turns the stderr sink on or off (on by default). Quiet runs and benchmarks turn it off.
@@ -144,7 +192,8 @@ bool ParseLevel(std::string_view name, LogLevel& level);
 
 }  // namespace log
 
-// Installs a CaptureSink for the lifetime of the object, with stderr quiet meanwhile.
+// Installs a CaptureSink on the calling thread's hub for the lifetime of the object, with the
+// console quiet for that hub meanwhile. A thread without a hub gets one of its own meanwhile.
 class ScopedLogCapture {
  public:
   ScopedLogCapture();
@@ -155,6 +204,9 @@ class ScopedLogCapture {
   const CaptureSink* operator->() const { return sink_.get(); }
 
  private:
+  std::shared_ptr<LogHub> own_;  // only on a thread that had no hub
+  std::unique_ptr<ScopedLogHub> ownBinding_;
+  LogHub* hub_;
   std::shared_ptr<CaptureSink> sink_;
 };
 

@@ -1,23 +1,15 @@
 #include "platform/prefs/prefs.h"
 
+#include "platform/context/engine_context.h"
+
 namespace engine {
-namespace {
-
-std::shared_ptr<PreferenceStore>& CurrentStore() {
-  static std::shared_ptr<PreferenceStore> store;
-  return store;
-}
-
-}  // namespace
 
 void Prefs::Use(std::shared_ptr<PreferenceStore> store) {
-  CurrentStore() = store ? std::move(store) : PreferenceStore::CreateInMemory();
+  CurrentContext().UsePrefs(std::move(store));
 }
 
 PreferenceStore& Prefs::Current() {
-  std::shared_ptr<PreferenceStore>& store = CurrentStore();
-  if (!store) store = PreferenceStore::CreateInMemory();
-  return *store;
+  return CurrentContext().prefs();
 }
 
 }  // namespace engine

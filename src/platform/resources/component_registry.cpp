@@ -1,12 +1,15 @@
 #include "platform/resources/component_registry.h"
 
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -22,8 +25,7 @@ std::string RepeatedField(const ComponentType& type) {
 }  // namespace
 
 ComponentRegistry& ComponentRegistry::Instance() {
-  static ComponentRegistry registry;
-  return registry;
+  return CurrentContext().components();
 }
 
 const ComponentType* ComponentRegistry::Add(ComponentType type) {
@@ -56,7 +58,7 @@ const ComponentType* ComponentRegistry::Find(const std::type_info& type) const {
 }
 
 Component* AddComponentByName(GameObject& object, std::string_view typeName) {
-  const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+  const ComponentType* type = object.scene().context().components().Find(typeName);
   if (!type) {
     log::Error("AddComponentByName: no component type \"", typeName, "\" (on ", object.name(), ")");
     return nullptr;
@@ -65,7 +67,8 @@ Component* AddComponentByName(GameObject& object, std::string_view typeName) {
 }
 
 std::string TypeDisplayName(const std::type_info& type) {
-  if (const ComponentType* registered = ComponentRegistry::Instance().Find(type))
+  EngineContext* context = BoundContext();
+  if (const ComponentType* registered = context ? context->components().Find(type) : nullptr)
     return registered->name();
   int status = 0;
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);

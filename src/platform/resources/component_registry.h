@@ -11,10 +11,12 @@
 //   engine::RegisterComponent<Player>(registry, "Player", &Player::Describe);  // the list
 //   engine::RegisterComponent<Chest>(registry, "Chest");  // no fields
 //
-// Nothing registers from a static initialiser: whoever builds templates runs the list first
-// (the session when it starts; tests, tools and benchmarks on their own). A type must be
-// default-constructible. A name registered twice keeps its first type (the second is logged as
-// an error). Registered types live as long as their registry.
+// Nothing registers from a static initialiser: each engine context's registry starts with the
+// engine's list, and the game's list is run on it by whoever builds the game's templates (the
+// session when it starts; tests, tools and benchmarks on their own).
+// ComponentRegistry::Instance() is the registry of the context bound to the calling thread. A
+// type must be default-constructible. A name registered twice keeps its first type (the second
+// is logged as an error). Registered types live as long as their registry.
 #pragma once
 
 #include "platform/resources/component_type.h"
@@ -32,7 +34,12 @@ class GameObject;
 
 class ComponentRegistry {
  public:
+  // The registry of the engine context bound to the calling thread.
   static ComponentRegistry& Instance();
+
+  ComponentRegistry() = default;
+  ComponentRegistry(const ComponentRegistry&) = delete;
+  ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
   // Adds `type`; returns it, or null (logged) if its name is empty or taken or it declares a
   // field twice.
@@ -43,7 +50,6 @@ class ComponentRegistry {
   const ComponentType* Find(const std::type_info& type) const;
 
  private:
-  ComponentRegistry() = default;
   std::vector<std::unique_ptr<ComponentType>> types_;
 };
 

@@ -1,8 +1,8 @@
 // A component type as templates know it: its name in template files, how to make one, and
 // the fields a template may set.
 //
-// Types are made by RegisterComponent (component_registry.h) and live for the whole process;
-// pointers to them stay valid.
+// Types are made by RegisterComponent (component_registry.h) and live as long as the registry
+// (the engine context) that holds them; pointers to them stay valid meanwhile.
 #pragma once
 
 #include "platform/resources/field_reader.h"

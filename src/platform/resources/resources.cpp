@@ -1,5 +1,6 @@
 #include "platform/resources/resources.h"
 
+#include "platform/context/engine_context.h"
 #include "platform/resources/template.h"
 #include "platform/resources/template_builder.h"
 
@@ -15,20 +16,6 @@
 
 namespace engine {
 namespace {
-
-struct ResourceState {
-  std::string root = BRICK_ASSETS_DIR;
-  std::map<std::string, TemplateRef, std::less<>> templates;
-  std::vector<void (*)()> assetCacheClearers;
-  // Templates being read, outermost first: a path met again is a cycle.
-  std::vector<std::string> loading;
-  BrokenReferences brokenReferences = BrokenReferences::FailTheLoad;
-};
-
-ResourceState& State() {
-  static ResourceState state;
-  return state;
-}
 
 bool IsPathChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -55,13 +42,24 @@ std::string ParseErrorText(const nlohmann::json::exception& e) {
 
 }  // namespace
 
+ResourceCache::ResourceCache() : root(BRICK_ASSETS_DIR) {}
+
+void ResourceCache::Clear() {
+  templates.clear();
+  for (auto& [type, shelf] : shelves_) shelf->Clear();
+}
+
+ResourceCache& Resources::Cache() {
+  return CurrentContext().resources();
+}
+
 void Resources::SetRoot(std::string root) {
-  State().root = std::move(root);
+  Cache().root = std::move(root);
   ClearCache();
 }
 
 const std::string& Resources::root() {
-  return State().root;
+  return Cache().root;
 }
 
 bool Resources::IsValidPath(std::string_view path) {
@@ -118,10 +116,10 @@ TemplateRef Resources::LoadTemplate(std::string_view path) {
 }
 
 TemplateRef Resources::LoadTemplate(std::string_view path, ErrorReporter& errors) {
-  ResourceState& state = State();
-  if (auto it = state.templates.find(path); it != state.templates.end()) return it->second;
-  if (std::find(state.loading.begin(), state.loading.end(), path) != state.loading.end()) {
-    errors.Error(Concat("template cycle: ", CycleText(state.loading, path)));
+  ResourceCache& cache = Cache();
+  if (auto it = cache.templates.find(path); it != cache.templates.end()) return it->second;
+  if (std::find(cache.loading.begin(), cache.loading.end(), path) != cache.loading.end()) {
+    errors.Error(Concat("template cycle: ", CycleText(cache.loading, path)));
     return nullptr;
   }
   std::optional<std::string> text = ReadFile(path, errors);
@@ -129,7 +127,7 @@ TemplateRef Resources::LoadTemplate(std::string_view path, ErrorReporter& errors
 
   size_t before = errors.errorCount();
   std::vector<TemplateNode> nodes;
-  state.loading.emplace_back(path);
+  cache.loading.emplace_back(path);
   {
     auto scope = errors.File(FileOf(path));
     if (std::optional<nlohmann::json> data = ParseJson(*text, errors)) {
@@ -137,33 +135,31 @@ TemplateRef Resources::LoadTemplate(std::string_view path, ErrorReporter& errors
       nodes = builder.BuildFile(*data, LastSegment(path));
     }
   }
-  state.loading.pop_back();
+  cache.loading.pop_back();
   if (errors.errorCount() != before) {
     errors.Error(Concat("template \"", path, "\" failed to load"));
     return nullptr;
   }
   auto loaded = std::make_shared<const Template>(std::string(path), std::move(nodes));
-  state.templates.emplace(std::string(path), loaded);
+  cache.templates.emplace(std::string(path), loaded);
   return loaded;
 }
 
 void Resources::UnloadTemplate(std::string_view path) {
-  ResourceState& state = State();
-  if (auto it = state.templates.find(path); it != state.templates.end()) state.templates.erase(it);
+  ResourceCache& cache = Cache();
+  if (auto it = cache.templates.find(path); it != cache.templates.end()) cache.templates.erase(it);
 }
 
 void Resources::ClearCache() {
-  ResourceState& state = State();
-  state.templates.clear();
-  for (auto clear : state.assetCacheClearers) clear();
+  Cache().Clear();
 }
 
 void Resources::SetBrokenReferences(BrokenReferences policy) {
-  State().brokenReferences = policy;
+  Cache().brokenReferences = policy;
 }
 
 BrokenReferences Resources::brokenReferences() {
-  return State().brokenReferences;
+  return Cache().brokenReferences;
 }
 
 TemplateRef Resources::LoadReferencedTemplate(std::string_view path, ErrorReporter& errors) {
@@ -177,10 +173,6 @@ TemplateRef Resources::LoadReferencedTemplate(std::string_view path, ErrorReport
 void Resources::ReportLoss(std::string_view kind, std::string_view path, ErrorReporter& errors) {
   errors.Lost(
       Concat(kind, " \"", path, "\" failed to load (", FileOf(path), ", errors above); left out"));
-}
-
-void Resources::AddCacheClearer(void (*clear)()) {
-  State().assetCacheClearers.push_back(clear);
 }
 
 }  // namespace engine

@@ -7,8 +7,10 @@
 // reported through an ErrorReporter (and so logged) and the load returns null.
 //
 // Everything loaded is cached by path, parsed once and shared: the returned pointers stay
-// valid as long as the caller holds them, even after ClearCache(). Loading runs on the main
-// thread only.
+// valid as long as the caller holds them, even after ClearCache(). The cache, the root and the
+// broken-reference policy are those of the engine context bound to the calling thread (see
+// platform/context/engine_context.h): two games never see each other's loads. Loading runs on
+// the main thread only.
 //
 // A file may refer to others (a nested template, a template field, an asset field). By default a
 // reference that fails to load fails the file that holds it, so that designers' tools and tests
@@ -33,6 +35,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -63,6 +68,47 @@ template <class T>
 concept LoadableAsset = requires(const nlohmann::json& data, ErrorReporter& errors) {
   { AssetLoader<T>::Load(data, errors) } -> std::convertible_to<std::shared_ptr<const T>>;
 };
+
+// One context's templates and assets, and where they are read from; reached through Resources.
+class ResourceCache {
+ public:
+  // Empty, at the default assets root (the source tree's assets/ folder).
+  ResourceCache();
+
+  std::string root;
+  std::map<std::string, TemplateRef, std::less<>> templates;
+  // Templates being read, outermost first: a path met again is a cycle.
+  std::vector<std::string> loading;
+  BrokenReferences brokenReferences = BrokenReferences::FailTheLoad;
+
+  // The assets of type T, by path.
+  template <class T>
+  std::map<std::string, std::shared_ptr<const T>, std::less<>>& Assets();
+  // Forgets every template and asset.
+  void Clear();
+
+ private:
+  struct Shelf {
+    virtual ~Shelf() = default;
+    virtual void Clear() = 0;
+  };
+  template <class T>
+  struct TypedShelf final : Shelf {
+    std::map<std::string, std::shared_ptr<const T>, std::less<>> assets;
+    void Clear() override { assets.clear(); }
+  };
+  std::vector<std::pair<std::type_index, std::unique_ptr<Shelf>>> shelves_;
+};
+
+template <class T>
+std::map<std::string, std::shared_ptr<const T>, std::less<>>& ResourceCache::Assets() {
+  for (auto& [type, shelf] : shelves_)
+    if (type == typeid(T)) return static_cast<TypedShelf<T>*>(shelf.get())->assets;
+  auto shelf = std::make_unique<TypedShelf<T>>();
+  auto& assets = shelf->assets;
+  shelves_.emplace_back(typeid(T), std::move(shelf));
+  return assets;
+}
 
 class Resources {
  public:
@@ -118,19 +164,10 @@ class Resources {
   static std::optional<nlohmann::json> ParseJson(const std::string& text, ErrorReporter& errors);
 
  private:
-  // The cache of one asset type; every one of them is cleared by ClearCache().
-  template <class T>
-  static std::map<std::string, std::shared_ptr<const T>, std::less<>>& AssetCache();
-  static void AddCacheClearer(void (*clear)());
+  // The bound context's cache.
+  static ResourceCache& Cache();
   static void ReportLoss(std::string_view kind, std::string_view path, ErrorReporter& errors);
 };
-
-template <class T>
-std::map<std::string, std::shared_ptr<const T>, std::less<>>& Resources::AssetCache() {
-  static std::map<std::string, std::shared_ptr<const T>, std::less<>> cache;
-  [[maybe_unused]] static const bool registered = (AddCacheClearer([] { cache.clear(); }), true);
-  return cache;
-}
 
 template <LoadableAsset T>
 std::shared_ptr<const T> Resources::LoadAsset(std::string_view path) {
@@ -140,7 +177,7 @@ std::shared_ptr<const T> Resources::LoadAsset(std::string_view path) {
 
 template <LoadableAsset T>
 std::shared_ptr<const T> Resources::LoadAsset(std::string_view path, ErrorReporter& errors) {
-  auto& cache = AssetCache<T>();
+  auto& cache = Cache().Assets<T>();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::optional<std::string> text = ReadFile(path, errors);
   if (!text) return nullptr;

@@ -1,6 +1,8 @@
 #include "platform/scene/scene.h"
 
 #include "platform/anim/animator_system.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_settings.h"
@@ -10,8 +12,11 @@
 
 namespace engine {
 
-Scene::Scene()
-    : random_(std::make_unique<Pcg32>()),
+Scene::Scene() : Scene(CurrentContext()) {}
+
+Scene::Scene(EngineContext& context)
+    : context_(&context),
+      random_(std::make_unique<Pcg32>()),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       tweens_(std::make_unique<TweenManager>(*this)),
       animators_(std::make_unique<AnimatorSystem>(*this)),
@@ -104,6 +109,7 @@ void Scene::Step(float dt) {
   RunUpdates(true);
   animators_->Advance(time_.deltaTime());
   FlushDestroyed();
+  context_->mixer().AdvanceTime(time_.deltaTime());
   time_.EndFrame();
 }
 

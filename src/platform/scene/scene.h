@@ -9,10 +9,12 @@
 //   5. tweens and sequences advance, their callbacks run;
 //   6. LateUpdate();
 //   7. animators advance, animation events fire;
-//   8. objects destroyed during the frame go, with their children.
+//   8. objects destroyed during the frame go, with their children;
+//   9. the sound of the frame: the context's mixer advances by the frame's time.
 // The same frame times and inputs give the same run: nothing here reads a wall clock.
 //
 // The scene owns its root objects and its services; both live until the scene is destroyed.
+// It belongs to one engine context (resources, preferences, sound, SDKs), which must outlive it.
 #pragma once
 
 #include "platform/dispatch/dispatcher.h"
@@ -32,6 +34,7 @@
 
 namespace engine {
 
+class EngineContext;
 class PhysicsWorld;
 class TweenManager;
 class AnimatorSystem;
@@ -39,7 +42,9 @@ class RenderSettings;
 
 class Scene {
  public:
+  // A scene of the context bound to the calling thread (see platform/context/engine_context.h).
   Scene();
+  explicit Scene(EngineContext& context);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -78,6 +83,8 @@ class Scene {
   void Step(float dt);
 
   // Services.
+  // The engine context the scene belongs to.
+  EngineContext& context() const { return *context_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Input& input() { return input_; }
@@ -111,6 +118,7 @@ class Scene {
   std::shared_ptr<GameObject> Detach(GameObject& object);
   void PurgeRemoved();
 
+  EngineContext* context_;
   Time time_;
   Input input_;
   Dispatcher dispatcher_;

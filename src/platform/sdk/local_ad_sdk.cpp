@@ -1,5 +1,6 @@
 #include "platform/sdk/local_ad_sdk.h"
 
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 
@@ -24,7 +25,11 @@ using Jobs = std::vector<Job>;
 // of the batch has run, so the caller sees the same state whatever the thread timing.
 class EventThread {
  public:
-  EventThread() : thread_([this] { Loop(); }) {}
+  explicit EventThread(std::shared_ptr<LogHub> log)
+      : log_(std::move(log)), thread_([this] {
+          ScopedLogHub lines(log_.get());
+          Loop();
+        }) {}
   ~EventThread() {
     {
       std::lock_guard lock(mutex_);
@@ -74,6 +79,7 @@ class EventThread {
   Jobs batch_;
   bool busy_ = false;
   bool stop_ = false;
+  std::shared_ptr<LogHub> log_;
   std::thread thread_;  // last: it starts once everything above exists
 };
 
@@ -133,7 +139,7 @@ struct LocalAdSdk::Impl {
   };
 
   explicit Impl(LocalAdSdkSettings s)
-      : settings(CheckedSettings(std::move(s))), rng(settings.seed) {}
+      : settings(CheckedSettings(std::move(s))), rng(settings.seed), events(settings.log) {}
 
   void StartLoad(const std::shared_ptr<AdState>& ad) {
     std::lock_guard lock(mutex);
@@ -316,6 +322,8 @@ class LocalAdSdk::LocalInterstitialAd : public InterstitialAd {
 };
 
 std::shared_ptr<LocalAdSdk> LocalAdSdk::Create(LocalAdSdkSettings settings) {
+  if (!settings.log)
+    if (EngineContext* context = BoundContext()) settings.log = context->log();
   return std::make_shared<LocalAdSdk>(Key{}, std::move(settings));
 }
 

@@ -21,7 +21,8 @@
 //   keeps calling Advance waits every overlay out, reward included.
 //
 // Create it with Create(); advertisement objects keep the SDK alive. Main thread only, apart from
-// what handlers do on the worker.
+// what handlers do on the worker. The worker never reaches an engine context: it is handed the
+// log it writes to when the SDK is created.
 #pragma once
 
 #include "platform/sdk/ad_sdk.h"
@@ -33,6 +34,8 @@
 
 namespace engine {
 
+class LogHub;
+
 struct LocalAdSdkSettings {
   float loadSeconds = 0.5f;          // from Load() to loaded or failed to load
   float fillRate = 1.0f;             // share of answered loads that get an advertisement, 0 to 1
@@ -43,6 +46,9 @@ struct LocalAdSdkSettings {
   double rewardAmount = 1.0;
   std::string rewardType = "Reward";
   uint64_t seed = 1;  // of the load outcomes
+  // Where the worker's log lines go; null at Create takes the log of the engine context bound
+  // to the creating thread (or, with none bound, the console only).
+  std::shared_ptr<LogHub> log;
 };
 
 enum class AdOverlayKind { None, Rewarded, Interstitial };

@@ -1,5 +1,7 @@
 #include "platform/sdk/scripted_ad_sdk.h"
 
+#include "platform/log/log.h"
+
 #include <thread>
 #include <utility>
 
@@ -113,12 +115,19 @@ ScriptedInterstitialAd* ScriptedAdSdk::LatestInterstitial() const {
   return interstitials_.empty() ? nullptr : interstitials_.back().get();
 }
 
+ScriptedAdSdk::ScriptedAdSdk() : log_(log::SharedThreadHub()) {}
+
+ScriptedAdSdk::~ScriptedAdSdk() = default;
+
 void ScriptedAdSdk::Raise(const std::function<void()>& handler) const {
   if (!onWorker_) {
     handler();
     return;
   }
-  std::thread worker(handler);
+  std::thread worker([&] {
+    ScopedLogHub lines(log_.get());
+    handler();
+  });
   worker.join();
 }
 

@@ -4,7 +4,8 @@
 // did with it (loads, shows, destroy). A Raise...() call sets the state a real SDK would (a
 // raised "loaded" makes IsLoaded() true until Show()) and calls the handler. By default handlers
 // run on the calling thread; after RaiseOnWorkerThread(true) each Raise runs its handler on a
-// new thread and joins it before returning, as an SDK thread would call it.
+// new thread and joins it before returning, as an SDK thread would call it. That thread binds
+// no engine context; its log lines go where the creating thread's went when the SDK was made.
 //
 // Nothing is raised unless the test asks: Show() only records and clears the loaded state, and a
 // destroyed interstitial still raises what the test raises (to script a misbehaving SDK).
@@ -20,6 +21,7 @@
 
 namespace engine {
 
+class LogHub;
 class ScriptedAdSdk;
 
 class ScriptedRewardedAd : public RewardedAd {
@@ -85,6 +87,9 @@ class ScriptedInterstitialAd : public InterstitialAd {
 // The test keeps the SDK alive as long as the advertisements it made.
 class ScriptedAdSdk : public AdSdk {
  public:
+  ScriptedAdSdk();
+  ~ScriptedAdSdk() override;
+
   void Initialize(std::function<void()> onComplete) override;
   std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) override;
   std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& unitId) override;
@@ -113,6 +118,7 @@ class ScriptedAdSdk : public AdSdk {
   std::vector<std::shared_ptr<ScriptedInterstitialAd>> interstitials_;
   int initializeCount_ = 0;
   bool onWorker_ = false;
+  std::shared_ptr<LogHub> log_;  // the worker's
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/sdk/sdk_services.h"
 
+#include "platform/context/engine_context.h"
 #include "platform/sdk/local_ad_sdk.h"
 #include "platform/sdk/local_analytics_sdk.h"
 #include "platform/sdk/recording_native_bridge.h"
@@ -9,15 +10,8 @@
 namespace engine {
 namespace {
 
-struct Current {
-  std::shared_ptr<AdSdk> ads;
-  std::shared_ptr<AnalyticsSdk> analytics;
-  std::shared_ptr<NativeBridge> native;
-};
-
-Current& current() {
-  static Current c;
-  return c;
+SdkSet& current() {
+  return CurrentContext().sdks();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The SDKs the game reaches: the advertisement SDK, the analytics SDK and the native bridge,
-// one of each for the whole process.
+// one of each per engine context (the one bound to the calling thread, see
+// platform/context/engine_context.h).
 //
-// The front end (or the headless runner) installs the ones it owns at start-up, before the main
-// scene is built; tests install scripted or recording ones. Until one is installed, each is a
+// The session installs the ones it owns at start-up, before the main scene is built; tests
+// install scripted or recording ones. Until one is installed, each is a
 // stand-in that touches neither disk nor network nor other processes: a LocalAdSdk that nobody
 // advances (its advertisements never finish loading), a LocalAnalyticsSdk over an in-memory
 // database with no clock, and a RecordingNativeBridge. Main thread only.
@@ -18,6 +19,14 @@
 #include <memory>
 
 namespace engine {
+
+// One of each SDK, as a context holds them; an empty one is made a stand-in when first asked.
+class SdkSet {
+ public:
+  std::shared_ptr<AdSdk> ads;
+  std::shared_ptr<AnalyticsSdk> analytics;
+  std::shared_ptr<NativeBridge> native;
+};
 
 class SdkServices {
  public:

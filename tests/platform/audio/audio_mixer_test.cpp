@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sample_ring.h"
+#include "platform/context/engine_context.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 
@@ -35,7 +36,7 @@ class AudioMixerTest : public ::testing::Test {
     mixer().Mix(out);
     return out;
   }
-  static AudioMixer& mixer() { return AudioMixer::Instance(); }
+  AudioMixer& mixer() { return scene_.context().mixer(); }
 
   Scene scene_;
   GameObject* voices_ = scene_.CreateObject("AudioMgr");
