@@ -3,8 +3,10 @@
 # short reliability drills (saves killed mid-write, every template damaged), then the
 # AddressSanitizer + UndefinedBehaviorSanitizer build with its tests and a short soak, a short
 # fuzzing run, and the thread tests under ThreadSanitizer.
-# Set BRICK_SKIP_SANITIZE=1 to skip the sanitizer pass while iterating. The long forms of the
-# drills are in the README.
+# The web build (tools/build_web.sh: emcc, Bullet and SQLite built once into the user's cache)
+# comes before the tests, which compare it with the desktop build in node and in Chromium.
+# Set BRICK_SKIP_SANITIZE=1 to skip the sanitizer pass, BRICK_SKIP_WEB=1 the web build, while
+# iterating. The long forms of the drills are in the README.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -12,6 +14,11 @@ bash "$root/tools/setup.sh"
 
 echo "== build (Release)"
 bash "$root/tools/build.sh" "$root/build"
+if [ "${BRICK_SKIP_WEB:-0}" != "1" ]; then
+  # The tests of the web build (ctest's Web.*) run against build-web.
+  echo "== web build (WebAssembly)"
+  BRICK_WEB_JOBS="$jobs" bash "$root/tools/build_web.sh" "$root/build-web"
+fi
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 echo "== saves killed mid-write (short)"

@@ -55,17 +55,17 @@ bool ResolveContentFolder(std::string& assetsDir) {
   return false;
 }
 
-const fs::path& FontFolder() {
-  static const fs::path folder = [] {
+const engine::FileSource& FontSource() {
+  static const engine::FolderSource source = [] {
     std::vector<fs::path> folders = ContentFolderCandidates("");
     folders.insert(folders.begin(), fs::path(engine::Resources::root()));
     for (const fs::path& candidate : folders) {
       std::error_code ec;
-      if (fs::is_directory(candidate / kFonts, ec)) return candidate / kFonts;
+      if (fs::is_directory(candidate / kFonts, ec)) return engine::FolderSource(candidate);
     }
-    return folders.front() / kFonts;
+    return engine::FolderSource(folders.front());
   }();
-  return folder;
+  return source;
 }
 
 }  // namespace brick::app

@@ -5,7 +5,8 @@
 // in its build folder reads the checkout's assets/ it was built from.
 #pragma once
 
-#include <filesystem>
+#include "platform/files/file_source.h"
+
 #include <string>
 
 namespace brick::app {
@@ -15,8 +16,8 @@ namespace brick::app {
 // naming every folder it looked in.
 bool ResolveContentFolder(std::string& assetsDir);
 
-// The folder of the game's font files: Font/ of the content in use, else that of the game's own
+// The content that holds the game's font files (Font/): the content in use, else the game's own
 // content (fixtures and modded content seldom bring fonts). Decided on first use.
-const std::filesystem::path& FontFolder();
+const engine::FileSource& FontSource();
 
 }  // namespace brick::app

@@ -10,7 +10,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,14 +26,16 @@ struct Picture {
 
 std::vector<Picture> AssetPictures() {
   std::vector<Picture> pictures;
-  std::error_code ec;
-  for (const auto& entry :
-       std::filesystem::recursive_directory_iterator(engine::Resources::root(), ec)) {
-    if (entry.path().extension() != ".png") continue;
-    Picture picture{entry.path().string(), 0, 0, {}};
+  const engine::FileSource& content = engine::Resources::content();
+  for (const std::string& file : content.List()) {
+    if (!file.ends_with(".png")) continue;
+    std::optional<std::string> bytes = content.Read(file);
+    if (!bytes) continue;
+    Picture picture{content.Where() + "/" + file, 0, 0, {}};
     int channels = 0;
-    stbi_uc* pixels =
-        stbi_load(picture.name.c_str(), &picture.width, &picture.height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                            static_cast<int>(bytes->size()), &picture.width,
+                                            &picture.height, &channels, 4);
     if (!pixels) continue;
     picture.rgba.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 4);
     stbi_image_free(pixels);

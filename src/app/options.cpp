@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/text/float_chars.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -45,7 +47,7 @@ std::optional<long long> WholeValue(const std::string& text) {
 // A finite number written in decimal ("60", "29.97", "1e2"); never inf, nan or hex.
 std::optional<double> FiniteValue(const std::string& text) {
   double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = engine::DoubleFromChars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
     return std::nullopt;
   return value;

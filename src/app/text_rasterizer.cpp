@@ -6,13 +6,13 @@
 #include "app/idle_entries.h"
 #include "app/mipmap_builder.h"
 #include "platform/log/log.h"
+#include "platform/resources/resources.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <glm/common.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 
@@ -25,14 +25,17 @@ namespace {
 constexpr glm::ivec2 kAtlasSize{512, 512};
 constexpr glm::ivec2 kLargestAtlasSize{2048, 2048};
 
+// The font's file among the game's fonts (Font/ of FontSource()); a name that is not a plain
+// file name gets the default font.
 std::string FontFile(const TextStyle& style) {
   std::string name = style.font.empty() ? "DejaVuSans" : style.font;
-  if (name.find('/') != std::string::npos) return name;
+  if (name.find('/') != std::string::npos || !engine::Resources::IsValidPath(name))
+    name = "DejaVuSans";
   if (style.bold && name.find("Bold") == std::string::npos) {
-    std::filesystem::path bold = FontFolder() / (name + "-Bold.ttf");
-    if (std::filesystem::exists(bold)) return bold.string();
+    std::string bold = "Font/" + name + "-Bold.ttf";
+    if (FontSource().Exists(bold)) return bold;
   }
-  return (FontFolder() / (name + ".ttf")).string();
+  return "Font/" + name + ".ttf";
 }
 
 // A mipmapped RGBA texture of white glyphs with their coverage in alpha, for text in the world.
@@ -90,8 +93,8 @@ TextRasterizer::TextRasterizer(MipmapBuilder& mipmaps)
 
 TextRasterizer::~TextRasterizer() {
   for (auto& [key, entry] : entries_) Free(entry.image);
-  for (auto& [file, font] : fonts_)
-    if (font) TTF_CloseFont(font);
+  for (auto& [file, loaded] : fonts_)
+    if (loaded.font) TTF_CloseFont(loaded.font);
   if (started_) TTF_Quit();
 }
 
@@ -99,12 +102,21 @@ TTF_Font* TextRasterizer::FontFor(const TextStyle& style) {
   std::string file = FontFile(style);
   auto it = fonts_.find(file);
   if (it == fonts_.end()) {
-    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
-    if (!font) engine::log::Error("text: cannot open font ", file, ": ", TTF_GetError());
-    it = fonts_.emplace(file, font).first;
+    it = fonts_.emplace(file, LoadedFont{}).first;
+    LoadedFont& loaded = it->second;
+    // SDL_ttf reads the font's bytes as it needs them: they stay in the map beside it.
+    if (std::optional<std::string> bytes = FontSource().Read(file)) {
+      loaded.bytes = std::move(*bytes);
+      SDL_RWops* rw =
+          SDL_RWFromConstMem(loaded.bytes.data(), static_cast<int>(loaded.bytes.size()));
+      loaded.font = rw ? TTF_OpenFontRW(rw, 1, 32) : nullptr;
+    }
+    if (!loaded.font)
+      engine::log::Error("text: cannot open font ", file, " of ", FontSource().Where(), ": ",
+                         TTF_GetError());
   }
-  if (!it->second && file != FontFile(TextStyle{})) return FontFor(TextStyle{});
-  return it->second;
+  if (!it->second.font && file != FontFile(TextStyle{})) return FontFor(TextStyle{});
+  return it->second.font;
 }
 
 bool TextRasterizer::Render(std::string_view text, const TextStyle& style, TextImage& out) {

@@ -110,7 +110,11 @@ class TextRasterizer {
   MipmapBuilder& mipmaps_;
   bool started_ = false;  // TTF_Init succeeded (it counts; each start needs one quit)
   bool ok_ = false;
-  std::map<std::string, _TTF_Font*> fonts_;  // by file
+  struct LoadedFont {
+    std::string bytes;  // the file, read by the font while it is open
+    _TTF_Font* font = nullptr;
+  };
+  std::map<std::string, LoadedFont> fonts_;  // by file
   std::map<Key, Entry> entries_;
   uint64_t frame_ = 0;
   TextureAtlas atlas_;

@@ -96,11 +96,13 @@ WidgetRenderer::~WidgetRenderer() {
 }
 
 bool WidgetRenderer::LoadSprite(const std::string& path, Sprite& sprite) {
-  std::string file = engine::Resources::root() + "/" + path + ".png";
   int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = engine::Resources::IsValidPath(path)
-                        ? stbi_load(file.c_str(), &width, &height, &channels, 4)
-                        : nullptr;
+  std::optional<std::string> file;
+  if (engine::Resources::IsValidPath(path)) file = engine::Resources::content().Read(path + ".png");
+  stbi_uc* pixels =
+      file ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file->data()),
+                                   static_cast<int>(file->size()), &width, &height, &channels, 4)
+           : nullptr;
   if (!pixels) return false;
   std::optional<AtlasRegion> region = pictures_.Add({width, height}, pixels, width * 4);
   stbi_image_free(pixels);

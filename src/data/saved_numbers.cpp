@@ -2,6 +2,7 @@
 
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/text/float_chars.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,7 +18,7 @@ namespace {
 // text is not wholly one finite number.
 std::optional<int> WholeNumber(std::string_view text) {
   double v = 0.0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  auto [end, ec] = engine::DoubleFromChars(text.data(), text.data() + text.size(), v);
   bool whole = ec == std::errc() || ec == std::errc::result_out_of_range;
   if (text.empty() || !whole || end != text.data() + text.size() || std::isnan(v))
     return std::nullopt;

@@ -6,9 +6,9 @@
 #include "platform/prefs/prefs.h"
 #include "platform/resources/component_registry.h"
 #include "platform/resources/main_scene.h"
-#include "platform/sdk/desktop_native_bridge.h"
 #include "platform/sdk/local_ad_sdk.h"
 #include "platform/sdk/local_analytics_sdk.h"
+#include "platform/sdk/platform_native_bridge.h"
 #include "platform/sdk/sdk_services.h"
 
 #include <algorithm>
@@ -21,7 +21,11 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, std::s
   session->context_ = std::make_unique<engine::EngineContext>(engine::log::SharedThreadHub());
   engine::ContextBinding bound(*session->context_);
   RegisterAllComponents(session->context_->components());
-  if (!settings.assetsRoot.empty()) engine::Resources::SetRoot(settings.assetsRoot);
+  if (settings.content) {
+    engine::Resources::SetContent(settings.content);
+  } else if (!settings.assetsRoot.empty()) {
+    engine::Resources::SetRoot(settings.assetsRoot);
+  }
   engine::Resources::SetBrokenReferences(settings.brokenReferences);
   session->scene_ = std::make_unique<engine::Scene>(*session->context_);
   engine::Scene* scene = session->scene_.get();
@@ -50,7 +54,7 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, std::s
   adSettings.seed = settings.seed;
   session->ads_ = engine::LocalAdSdk::Create(adSettings);
   engine::SdkServices::UseAds(session->ads_);
-  engine::SdkServices::UseNative(std::make_shared<engine::DesktopNativeBridge>());
+  engine::SdkServices::UseNative(engine::CreatePlatformNativeBridge());
 
   if (!engine::LoadMainScene(*scene)) {
     engine::log::Error("the main scene failed to load");

@@ -37,6 +37,8 @@ class GameSession {
     std::function<double()> clock;
     // The content folder that resource paths are read from; empty keeps the default one.
     std::string assetsRoot;
+    // Content that is no folder (a phone's package); when set it is read instead of assetsRoot.
+    std::shared_ptr<const engine::FileSource> content;
     // What a broken reference in a content file does (see Resources::SetBrokenReferences).
     engine::BrokenReferences brokenReferences = engine::BrokenReferences::FailTheLoad;
   };

@@ -9,10 +9,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -94,29 +92,26 @@ bool IsOgg(std::span<const uint8_t> bytes) {
   return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-std::shared_ptr<const AudioClip> LoadFile(const std::string& file, std::string_view name,
+std::shared_ptr<const AudioClip> LoadFile(std::string_view file, std::string_view name,
                                           std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> bytes = Resources::content().Read(file);
+  if (!bytes) {
     error = "no such file";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
   std::shared_ptr<AudioClip> clip =
-      IsOgg(bytes) ? AudioClip::FromOgg(bytes, error) : AudioClip::FromWav(bytes, error);
+      IsOgg(view) ? AudioClip::FromOgg(view, error) : AudioClip::FromWav(view, error);
   if (clip) clip->name = name;
   return clip;
 }
 
-// The file of resource `path`: the Ogg Vorbis one, or else a WAV file of the same name.
-std::string ClipFile(std::string_view path, std::string& shown) {
-  std::string base = Resources::root() + "/" + std::string(path);
-  shown = std::string(path) + ".ogg";
-  if (std::filesystem::exists(base + ".ogg")) return base + ".ogg";
-  if (!std::filesystem::exists(base + ".wav")) return base + ".ogg";
-  shown = std::string(path) + ".wav";
-  return base + ".wav";
+// The content file of resource `path`: the Ogg Vorbis one, or else a WAV file of the same name.
+std::string ClipFile(std::string_view path) {
+  std::string ogg = std::string(path) + ".ogg";
+  std::string wav = std::string(path) + ".wav";
+  const FileSource& content = Resources::content();
+  return content.Exists(ogg) || !content.Exists(wav) ? ogg : wav;
 }
 
 }  // namespace
@@ -198,13 +193,13 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path, ErrorRep
     errors.Error(Concat("sound \"", path, "\": not a valid resource path"));
     return nullptr;
   }
-  std::string shown;
-  std::string file = ClipFile(path, shown);
+  std::string shown = ClipFile(path);
+  std::string file = Resources::root() + "/" + shown;
   ClipCache& cache = CurrentContext().clips();
   std::lock_guard lock(cache.mutex);
   if (auto it = cache.clips.find(file); it != cache.clips.end()) return it->second;
   std::string why;
-  std::shared_ptr<const AudioClip> clip = LoadFile(file, path, why);
+  std::shared_ptr<const AudioClip> clip = LoadFile(shown, path, why);
   if (!clip) {
     auto scope = errors.File(shown);
     errors.Error(why);

@@ -2,8 +2,8 @@
 //
 // A clip is immutable once loaded and shared (std::shared_ptr<const AudioClip>) by every
 // source that plays it. Clips are loaded by resource path: "Sound/click" is the file
-// Sound/click.ogg under the assets root (Resources::root()), or Sound/click.wav where there is
-// no .ogg, with no JSON beside it. A loaded
+// Sound/click.ogg of the game's content (Resources::content()), or Sound/click.wav where there
+// is no .ogg, with no JSON beside it. A loaded
 // clip is cached by its file in the clip cache of the engine context bound to the calling thread,
 // so every source of that game playing "Sound/click" shares one copy; the cache lives as long as
 // the context. Template fields of clip type take the resource path: include

@@ -1,5 +1,7 @@
 #include "platform/log/log.h"
 
+#include "platform/text/float_chars.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -28,7 +30,7 @@ void WriteConsole(LogLevel level, std::string_view message) {
 template <class T>
 std::string ShortestText(T v) {
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  auto res = FloatToChars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
 }
 

@@ -150,10 +150,11 @@ OpenResult CheckSchema(sqlite3* db) {
   return Fail(OpenOutcome::Ready, "");
 }
 
-// WAL mode, full sync, and a log that is checkpointed and cut back often.
+// WAL mode (a rollback journal in a browser), full sync, and a log that is checkpointed and cut
+// back often.
 OpenResult ConfigureWriting(sqlite3* db) {
   std::string mode;
-  if (int rc = QueryText(db, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK) {
+  if (int rc = QueryText(db, sqlite::kJournalModePragma, mode); rc != SQLITE_OK) {
     return FailFromCode(db, rc, "setting the journal mode");
   }
   if (int rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);

@@ -6,6 +6,12 @@
 #include "platform/sqlite/damaged_file.h"
 #include "platform/sqlite/sqlite_handles.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/prefs/web_saves.h"
+
+#include <set>
+#endif
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -72,6 +78,40 @@ std::optional<int> IntValue(const PrefEntry& e) {
   return v;
 }
 
+#ifdef __EMSCRIPTEN__
+
+// A browser has no file locks: the page holds the folder among the site's tabs (web_saves.h),
+// and within the page the held lock files are counted here, as the kernel counts them natively.
+class WriterLock {
+ public:
+  enum class Outcome { Held, TakenByAnother, NotPossible };
+
+  Outcome Take(const std::filesystem::path& file) {
+    if (!web_saves::HeldByThisPage()) return Outcome::TakenByAnother;
+    std::string name = sqlite::AbsolutePath(file) + ".lock";
+    if (!Held().insert(name).second) return Outcome::TakenByAnother;
+    name_ = std::move(name);
+    return Outcome::Held;
+  }
+  void Release() {
+    if (!name_.empty()) Held().erase(name_);
+    name_.clear();
+  }
+  ~WriterLock() { Release(); }
+  WriterLock() = default;
+  WriterLock(WriterLock&& other) noexcept : name_(std::move(other.name_)) { other.name_.clear(); }
+  WriterLock& operator=(const WriterLock&) = delete;
+
+ private:
+  static std::set<std::string>& Held() {
+    static std::set<std::string> held;
+    return held;
+  }
+  std::string name_;
+};
+
+#else
+
 // The writer's lock on "<file>.lock", held while the descriptor is open. Only the lock counts, not
 // the file: a game killed mid-save leaves the file, and the kernel drops its lock.
 class WriterLock {
@@ -99,6 +139,8 @@ class WriterLock {
  private:
   int fd_ = -1;
 };
+
+#endif
 
 // A save kept until the file takes it: the entry's new state, or an increment of it.
 struct PendingSave {
@@ -246,6 +288,9 @@ struct PreferenceStore::Impl {
     pending.clear();
     pendingEraseAll = false;
     Become(PrefSaving::Saving, "");
+#ifdef __EMSCRIPTEN__
+    web_saves::Changed();
+#endif
     return true;
   }
 
@@ -300,6 +345,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem
   auto impl = std::make_unique<Impl>();
   impl->file = file;
   bool writing = access == PrefAccess::Write;
+#ifdef __EMSCRIPTEN__
+  if (writing && web_saves::Refused()) return InMemoryInstead(file, web_saves::RefusalReason());
+#endif
   PrefSaving readState = PrefSaving::ReadOnly;
   std::string readReason = "opened to read";
   if (writing) {
@@ -434,6 +482,15 @@ std::vector<PrefEntry> PreferenceStore::List() const {
 }
 
 bool PreferenceStore::RetrySaves() {
+#ifdef __EMSCRIPTEN__
+  // The browser may stop keeping the page's data after the start (no room left): the saves then
+  // last this session only, and the store says so once.
+  if (impl_->Writable() && web_saves::Refused()) {
+    impl_->Become(PrefSaving::ReadOnly, web_saves::RefusalReason());
+    log::Error("Preference store ", impl_->file.string(), ": ", impl_->reason,
+               "; this session's progress stays in memory only");
+  }
+#endif
   return impl_->Flush();
 }
 

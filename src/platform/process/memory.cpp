@@ -2,7 +2,21 @@
 
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
+
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+
+// A page holds its module's heap; the heap only ever grows, so its size is also the peak.
+ResidentMemory ReadResidentMemory() {
+  auto kb = static_cast<long>(emscripten_get_heap_size() / 1024);
+  return {kb, kb};
+}
+
+#else
 
 ResidentMemory ReadResidentMemory() {
   ResidentMemory memory;
@@ -17,5 +31,7 @@ ResidentMemory ReadResidentMemory() {
   std::fclose(status);
   return memory;
 }
+
+#endif
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 //
 // Read on demand from the kernel's account of the process (/proc/self/status on Linux); both
 // figures are in kibibytes. Where the account cannot be read, both are 0, so a caller comparing
-// figures sees no growth rather than a false one.
+// figures sees no growth rather than a false one. In a browser (or node) both are the size of the
+// module's heap, which never shrinks.
 #pragma once
 
 namespace engine {

@@ -8,6 +8,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -34,6 +38,15 @@ std::optional<long long> StartTicksFromStat(std::string_view statLine) {
   return ticks;
 }
 
+#ifdef __EMSCRIPTEN__
+
+// A page's clock starts at navigation (node's at its start), before the module is fetched.
+std::optional<double> SecondsSinceProcessStart() {
+  return emscripten_get_now() / 1000.0;
+}
+
+#else
+
 std::optional<double> SecondsSinceProcessStart() {
   std::ifstream file("/proc/self/stat");
   std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -46,5 +59,7 @@ std::optional<double> SecondsSinceProcessStart() {
   double started = static_cast<double>(*ticks) / static_cast<double>(ticksPerSecond);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
 }
+
+#endif
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // Read on demand from /proc/self/stat (Linux). The kernel keeps a process's start in clock
 // ticks (sysconf(_SC_CLK_TCK), normally 100 per second), so the age is exact to one tick:
 // it reads up to 10 ms long. For a finer figure, a launcher notes the time just before it starts
-// the process and compares it with the wall clock the process reports.
+// the process and compares it with the wall clock the process reports. In a browser the age is
+// counted from the page's navigation (performance.now()), in node from node's start.
 #pragma once
 
 #include <optional>

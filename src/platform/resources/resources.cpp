@@ -5,9 +5,6 @@
 #include "platform/resources/template_builder.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #ifndef BRICK_ASSETS_DIR
@@ -42,7 +39,8 @@ std::string ParseErrorText(const nlohmann::json::exception& e) {
 
 }  // namespace
 
-ResourceCache::ResourceCache() : root(BRICK_ASSETS_DIR) {}
+ResourceCache::ResourceCache()
+    : root(BRICK_ASSETS_DIR), content(std::make_shared<FolderSource>(root)) {}
 
 void ResourceCache::Clear() {
   templates.clear();
@@ -54,8 +52,19 @@ ResourceCache& Resources::Cache() {
 }
 
 void Resources::SetRoot(std::string root) {
+  Cache().content = std::make_shared<FolderSource>(root);
   Cache().root = std::move(root);
   ClearCache();
+}
+
+void Resources::SetContent(std::shared_ptr<const FileSource> content) {
+  Cache().root = content->Where();
+  Cache().content = std::move(content);
+  ClearCache();
+}
+
+const FileSource& Resources::content() {
+  return *Cache().content;
 }
 
 const std::string& Resources::root() {
@@ -85,17 +94,9 @@ std::optional<std::string> Resources::ReadFile(std::string_view path, ErrorRepor
                         "\": use names of letters, digits, '_', '-' and '.' joined by '/'"));
     return std::nullopt;
   }
-  std::filesystem::path file = std::filesystem::path(root()) / FileOf(path);
-  std::error_code ec;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-  if (!in.is_open()) {
-    errors.Error(Concat("missing file \"", FileOf(path), "\""));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
+  std::optional<std::string> text = content().Read(FileOf(path));
+  if (!text) errors.Error(Concat("missing file \"", FileOf(path), "\""));
+  return text;
 }
 
 std::optional<nlohmann::json> Resources::ParseJson(const std::string& text, ErrorReporter& errors) {

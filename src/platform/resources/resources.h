@@ -24,6 +24,7 @@
 // resource path in templates. See docs/templates.md.
 #pragma once
 
+#include "platform/files/file_source.h"
 #include "platform/log/log.h"
 #include "platform/resources/error_reporter.h"
 
@@ -76,6 +77,8 @@ class ResourceCache {
   ResourceCache();
 
   std::string root;
+  // Where every file is read from (the folder of root, unless a source was set).
+  std::shared_ptr<const FileSource> content;
   std::map<std::string, TemplateRef, std::less<>> templates;
   // Templates being read, outermost first: a path met again is a cycle.
   std::vector<std::string> loading;
@@ -115,9 +118,14 @@ class Resources {
   Resources() = delete;
 
   // The assets folder that resource paths are relative to; by default the source tree's
-  // assets/ folder. Setting it clears every cache.
+  // assets/ folder. Setting it reads the content from that folder and clears every cache.
   static void SetRoot(std::string root);
   static const std::string& root();
+  // Where every read of content goes (templates, and the sounds, pictures and fonts the front
+  // ends load by resource path): by default the folder of root(). Setting a source (a phone's
+  // package) clears every cache; root() then names the source (FileSource::Where).
+  static void SetContent(std::shared_ptr<const FileSource> content);
+  static const FileSource& content();
 
   // True if `path` is a well-formed resource path (see the top of this file).
   static bool IsValidPath(std::string_view path);

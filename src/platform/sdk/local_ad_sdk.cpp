@@ -21,6 +21,22 @@ constexpr double kTimeTolerance = 1e-5;
 using Job = std::function<void()>;
 using Jobs = std::vector<Job>;
 
+#ifdef __EMSCRIPTEN__
+
+// A page has one thread (no shared memory without cross-origin isolation), so the batch runs on
+// the caller's thread. The caller waits for a batch either way, so the events, their order and
+// what handlers see are the same as with the worker; their lines go where the calling thread's
+// go (a session binds its own log while it steps).
+class EventThread {
+ public:
+  explicit EventThread(const std::shared_ptr<LogHub>&) {}
+  void Run(Jobs jobs) {
+    for (Job& job : jobs) job();
+  }
+};
+
+#else
+
 // The thread that raises the SDK's events. Run() hands it a batch and returns once every job
 // of the batch has run, so the caller sees the same state whatever the thread timing.
 class EventThread {
@@ -82,6 +98,8 @@ class EventThread {
   std::shared_ptr<LogHub> log_;
   std::thread thread_;  // last: it starts once everything above exists
 };
+
+#endif
 
 enum class Phase { Idle, Loading, Loaded, Failed, Showing, Shown, Destroyed };
 

@@ -14,6 +14,8 @@
 //   the call that produces events (Advance, Show, PressClose) waits until the worker has raised
 //   them all, so a run does not depend on thread timing. Handlers run while that call waits;
 //   they may call back into the SDK (those calls run inline on the worker).
+//   In a browser, which gives the game one thread, the batch runs on the calling thread
+//   instead, with the same order and the same waits.
 // - Overlay. Showing an advertisement opens the overlay. A rewarded advertisement counts down
 //   rewardedSeconds, then grants the reward (userEarnedReward) and closes itself lingerSeconds
 //   later; an interstitial counts down interstitialSeconds and closes. PressClose() closes either

@@ -137,7 +137,7 @@ Db OpenFile(const fs::path& file, OpenError& error) {
   // The schema first: a file found damaged is moved aside as it was found, unchanged.
   error.reason = PrepareSchema(db.get(), error.damaged);
   if (!error.reason.empty()) return nullptr;
-  if (!Exec(db.get(), "PRAGMA journal_mode=WAL") || !Exec(db.get(), "PRAGMA synchronous=NORMAL") ||
+  if (!Exec(db.get(), sqlite::kJournalModePragma) || !Exec(db.get(), "PRAGMA synchronous=NORMAL") ||
       !sqlite::BoundWriteAheadLog(db.get())) {
     error = SqliteError(db.get());
     return nullptr;

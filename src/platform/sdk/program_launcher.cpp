@@ -21,6 +21,7 @@ struct ProgramLauncher::Children {
   size_t running = 0;
 };
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Blocks until `pid` ends and collects it, so it never lingers as a zombie.
@@ -31,6 +32,7 @@ void Collect(int pid) {
 }
 
 }  // namespace
+#endif
 
 ProgramLauncher::ProgramLauncher() : children_(std::make_shared<Children>()) {}
 
@@ -41,6 +43,11 @@ bool ProgramLauncher::Launch(const std::vector<std::string>& argv) {
     log::Error("ProgramLauncher: no program to start");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs; its native bridge hands addresses to the browser instead.
+  log::Error("ProgramLauncher: cannot start ", argv[0], " in a browser");
+  return false;
+#else
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -62,6 +69,7 @@ bool ProgramLauncher::Launch(const std::vector<std::string>& argv) {
     children->ended.notify_all();
   }).detach();
   return true;
+#endif
 }
 
 size_t ProgramLauncher::RunningCount() const {

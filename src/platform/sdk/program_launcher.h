@@ -6,7 +6,8 @@
 // starts, but nothing it starts is left a zombie: each program gets a waiter thread that
 // collects it the moment it ends, whether or not the game ever opens another one. A program
 // still running when the launcher goes is left to run; its waiter still collects it.
-// Launch and the counts may be called from the main thread only.
+// Launch and the counts may be called from the main thread only. In a browser nothing can be
+// started: Launch refuses, logged.
 #pragma once
 
 #include <cstddef>

@@ -42,6 +42,16 @@ inline void BindText(sqlite3_stmt* s, int index, std::string_view text) {
   sqlite3_bind_text64(s, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// The journal of the local databases: a write-ahead log, bounded as below. A browser has no
+// shared memory for the log's index, so there it is the rollback journal, deleted at each commit:
+// the copy the browser keeps (IndexedDB) is then always the one database file, whole. Keys,
+// values and their encodings are the same either way.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kJournalModePragma = "PRAGMA journal_mode = DELETE";
+#else
+inline constexpr const char* kJournalModePragma = "PRAGMA journal_mode = WAL";
+#endif
+
 // The write-ahead log of a file is checkpointed into it once the log holds this many pages, and
 // cut back to this many bytes after each checkpoint: with 4 KiB pages the log stays near 64 KiB
 // (plus one transaction) however long the game is played, instead of growing to megabytes.

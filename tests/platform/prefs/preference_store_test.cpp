@@ -185,7 +185,9 @@ TEST(PreferenceStore, EverySetIsCommittedBeforeItReturns) {
   }
   writer->SetString("Skins", "0|3");
   EXPECT_EQ(FileValue(file, "Skins"), "0|3");
+#ifndef __EMSCRIPTEN__  // a page's databases keep a rollback journal (no shared memory there)
   EXPECT_TRUE(fs::exists(dir.path() / "prefs.db-wal"));  // commits go to the write-ahead log
+#endif
 }
 
 TEST(PreferenceStore, SavesOfAGroupAreCommittedTogetherWhenTheOutermostGroupEnds) {

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Installs what the web build needs and builds its third-party libraries once.
+#
+# - Debian's Emscripten (emcc), node, brotli and chromium (the browser tests), installed only
+#   when missing.
+# - Bullet and SQLite from Debian's source packages, the same versions as the desktop build's
+#   libraries, fetched through a deb-src entry made from this machine's own apt sources, then
+#   compiled with emcc into a cache outside the clone:
+#     ${BRICK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brickrun/web}/<package>-<version>/
+#   A second run finds the finished build there and does nothing. GoogleTest, for the core's
+#   tests under node, is built the same way from Debian's copy of its source (libgtest-dev).
+# Prints nothing on a second run; exits non-zero with one line naming what failed.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cache="${BRICK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brickrun/web}"
+jobs="${BRICK_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# Emscripten's tools find their node modules (acorn, terser...) only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+updated=0
+apt_update() {
+  if [ "$updated" = 0 ]; then
+    $SUDO apt-get update -qq
+    updated=1
+  fi
+}
+
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "setup_web: installing ${missing[*]}" >&2
+  apt_update
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# node may come from elsewhere than Debian; only ask for Debian's when there is none.
+node_pkg=()
+command -v node >/dev/null || node_pkg=(nodejs)
+install_missing emscripten brotli dpkg-dev tcl chromium "${node_pkg[@]}"
+
+# A deb-src twin of every binary source of this machine, so the sources come from the same
+# mirror and suite as the binaries. Written once; the host names are read, never spelled here.
+src_list=/etc/apt/sources.list.d/brickrun-deb-src.sources
+ensure_deb_src() {
+  [ -f "$src_list" ] && return 0
+  local tmp
+  tmp="$(mktemp)"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && [ "$f" != "$src_list" ] && sed -n 'p' "$f" | sed 's/^Types: deb$/Types: deb-src/' >>"$tmp" && echo >>"$tmp"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    # One-line entries become deb822 stanzas of their own.
+    grep -E '^deb[[:space:]]' /etc/apt/sources.list | while read -r _ uri suite comps; do
+      printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n' "$uri" "$suite" "$comps"
+    done >>"$tmp" || true
+  fi
+  if ! grep -q '^Types: deb-src' "$tmp"; then
+    echo "setup_web: no apt source to derive a deb-src entry from" >&2
+    rm -f "$tmp"
+    exit 1
+  fi
+  $SUDO install -m 0644 "$tmp" "$src_list"
+  rm -f "$tmp"
+  updated=0
+  apt_update
+}
+
+# The version of the binary package the desktop build links, so the web build matches it.
+installed_version() {
+  dpkg-query -W -f='${Version}' "$1" 2>/dev/null
+}
+
+# Fetches a source package of the given version into the cache, once.
+fetch_source() {
+  local pkg="$1" version="$2" dest="$3"
+  [ -d "$dest/src" ] && return 0
+  ensure_deb_src
+  local work="$dest.fetch"
+  rm -rf "$work"
+  mkdir -p "$work"
+  echo "setup_web: fetching the source of $pkg $version" >&2
+  (cd "$work" && apt-get source -qq --download-only "$pkg=$version" >/dev/null &&
+     dpkg-source -x --no-check ./*.dsc src >/dev/null)
+  mkdir -p "$dest"
+  mv "$work/src" "$dest/src"
+  rm -rf "$work"
+}
+
+# Bullet: only the parts the game uses (collision, dynamics, linear math), single precision.
+build_bullet() {
+  local version dest
+  version="$(installed_version libbullet-dev)"
+  dest="$cache/bullet-${version}"
+  [ -f "$dest/done" ] && return 0
+  fetch_source bullet "$version" "$dest"
+  echo "setup_web: building Bullet $version with emcc" >&2
+  rm -rf "$dest/build" "$dest/install"
+  emcmake cmake -S "$dest/src" -B "$dest/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$dest/install" -DBUILD_SHARED_LIBS=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+    -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
+    -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF \
+    -DCMAKE_C_FLAGS="-ffp-contract=off" -DCMAKE_CXX_FLAGS="-ffp-contract=off" >/dev/null
+  cmake --build "$dest/build" -j "$jobs" \
+    --target BulletDynamics BulletCollision LinearMath >/dev/null
+  mkdir -p "$dest/install/lib" "$dest/install/include/bullet"
+  find "$dest/build" -name 'lib*.a' -exec cp {} "$dest/install/lib/" \;
+  (cd "$dest/src/src" && find . -name '*.h' -exec cp --parents {} "$dest/install/include/bullet/" \;)
+  touch "$dest/done"
+}
+
+# SQLite: the one-file amalgamation, generated by the source package's own build with the host's
+# compiler and tclsh, then compiled with emcc.
+build_sqlite() {
+  local version dest
+  version="$(installed_version libsqlite3-dev)"
+  dest="$cache/sqlite3-${version}"
+  [ -f "$dest/done" ] && return 0
+  fetch_source sqlite3 "$version" "$dest"
+  echo "setup_web: building SQLite $version with emcc" >&2
+  rm -rf "$dest/build" "$dest/install"
+  mkdir -p "$dest/build" "$dest/install/lib" "$dest/install/include"
+  (cd "$dest/build" && "$dest/src/configure" --disable-tcl --disable-readline >/dev/null &&
+     make -j "$jobs" sqlite3.c >/dev/null)
+  # One thread and no loadable extensions in a page.
+  emcc -O2 -ffp-contract=off -c "$dest/build/sqlite3.c" -o "$dest/build/sqlite3.o" \
+    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION
+  emar rcs "$dest/install/lib/libsqlite3.a" "$dest/build/sqlite3.o"
+  cp "$dest/build/sqlite3.h" "$dest/install/include/"
+  touch "$dest/done"
+}
+
+# GoogleTest from Debian's own copy of its source (libgtest-dev), for the core's tests under node.
+build_googletest() {
+  local version dest
+  version="$(installed_version libgtest-dev)"
+  dest="$cache/googletest-${version}"
+  [ -f "$dest/done" ] && return 0
+  echo "setup_web: building GoogleTest $version with emcc" >&2
+  rm -rf "$dest"
+  emcmake cmake -S /usr/src/googletest -B "$dest/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$dest/install" -DCMAKE_CXX_FLAGS="-fwasm-exceptions" \
+    -Dgtest_disable_pthreads=ON >/dev/null
+  cmake --build "$dest/build" -j "$jobs" >/dev/null
+  cmake --install "$dest/build" >/dev/null
+  touch "$dest/done"
+}
+
+mkdir -p "$cache"
+build_bullet
+build_sqlite
+build_googletest
+# The web build's CMake reads where each finished library is from <name>.env here, one file per
+# library, so a run of another version of this script leaves the others' lines alone.
+printf 'BULLET_ROOT=%s\n' "$cache/bullet-$(installed_version libbullet-dev)/install" >"$cache/bullet.env"
+printf 'SQLITE_ROOT=%s\n' "$cache/sqlite3-$(installed_version libsqlite3-dev)/install" \
+  >"$cache/sqlite3.env"
+printf 'GTEST_ROOT=%s\n' "$cache/googletest-$(installed_version libgtest-dev)/install" \
+  >"$cache/googletest.env"
