@@ -13,7 +13,8 @@
 // own.
 // shed_bricks and level_bricks say what was shed and what the level holds. The arguments are
 // the bricks shed at once (0: every brick the level holds, by the game's hits) and the brick
-// style; bench/run takes the cost per added shed brick from the worst frames at 33 and 800.
+// style; bench/run takes the cost per added shed brick as the slope of the worst frame over
+// every count from 33 to 800 (least squares).
 #include "shed_spill.h"
 
 #include "platform/log/log.h"

@@ -2,6 +2,7 @@
 
 #include "app/mesh_cache.h"
 
+#include "app/idle_entries.h"
 #include "platform/render/mesh.h"
 
 namespace brick::app {
@@ -48,14 +49,8 @@ void MeshCache::Upload() {
 }
 
 void MeshCache::EndFrame(uint64_t maxIdleFrames) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames) {
-      liveVertices_ -= it->second.vertexCount;
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  ForgetIdle(entries_, frame_, maxIdleFrames,
+             [this](const Entry& e) { liveVertices_ -= e.vertexCount; });
   ++frame_;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky_material.h"
+#include "platform/scene/text_anchor.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -60,44 +61,8 @@ TextAlign LabelAlign(engine::LabelAlignment alignment) {
 // Where the anchor puts the text block's bottom-left corner, as shares of its width and height
 // to the left of and below the object's origin.
 glm::vec2 AnchorShare(engine::TextAnchor anchor) {
-  using A = engine::TextAnchor;
-  float x = 0.0f;
-  float y = 0.0f;
-  switch (anchor) {
-    case A::UpperLeft:
-    case A::MiddleLeft:
-    case A::LowerLeft:
-      x = 0.0f;
-      break;
-    case A::UpperCenter:
-    case A::MiddleCenter:
-    case A::LowerCenter:
-      x = 0.5f;
-      break;
-    case A::UpperRight:
-    case A::MiddleRight:
-    case A::LowerRight:
-      x = 1.0f;
-      break;
-  }
-  switch (anchor) {
-    case A::UpperLeft:
-    case A::UpperCenter:
-    case A::UpperRight:
-      y = 1.0f;
-      break;
-    case A::MiddleLeft:
-    case A::MiddleCenter:
-    case A::MiddleRight:
-      y = 0.5f;
-      break;
-    case A::LowerLeft:
-    case A::LowerCenter:
-    case A::LowerRight:
-      y = 0.0f;
-      break;
-  }
-  return {x, y};
+  return {0.5f * static_cast<float>(engine::AnchorColumn(anchor)),
+          0.5f * static_cast<float>(2 - engine::AnchorRow(anchor))};
 }
 
 bool IsOrthographic(const glm::mat4& projection) {

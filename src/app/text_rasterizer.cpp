@@ -3,6 +3,7 @@
 #include "app/text_rasterizer.h"
 
 #include "app/content_folder.h"
+#include "app/idle_entries.h"
 #include "app/mipmap_builder.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
@@ -225,14 +226,7 @@ void TextRasterizer::Free(TextImage& image) {
 }
 
 void TextRasterizer::EndFrame(uint64_t maxIdleFrames) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames) {
-      Free(it->second.image);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  ForgetIdle(entries_, frame_, maxIdleFrames, [](Entry& e) { Free(e.image); });
   ++frame_;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/text_anchor.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
@@ -34,44 +35,9 @@ struct Placement {
   int vertical = 0;  // 1 upper, 0 middle, -1 lower
 };
 
-Placement Place(engine::TextAlignment alignment) {
-  using A = engine::TextAlignment;
-  Placement p;
-  switch (alignment) {
-    case A::UpperLeft:
-    case A::MiddleLeft:
-    case A::LowerLeft:
-      p.horizontal = TextAlign::Left;
-      break;
-    case A::UpperCenter:
-    case A::MiddleCenter:
-    case A::LowerCenter:
-      p.horizontal = TextAlign::Center;
-      break;
-    case A::UpperRight:
-    case A::MiddleRight:
-    case A::LowerRight:
-      p.horizontal = TextAlign::Right;
-      break;
-  }
-  switch (alignment) {
-    case A::UpperLeft:
-    case A::UpperCenter:
-    case A::UpperRight:
-      p.vertical = 1;
-      break;
-    case A::MiddleLeft:
-    case A::MiddleCenter:
-    case A::MiddleRight:
-      p.vertical = 0;
-      break;
-    case A::LowerLeft:
-    case A::LowerCenter:
-    case A::LowerRight:
-      p.vertical = -1;
-      break;
-  }
-  return p;
+Placement Place(engine::TextAnchor alignment) {
+  constexpr TextAlign kColumns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
+  return {kColumns[engine::AnchorColumn(alignment)], 1 - engine::AnchorRow(alignment)};
 }
 
 // The unit vector, in screen space, at which a radial fill starts: the middle of its side.

@@ -24,7 +24,9 @@
 #include "platform/resources/field_set.h"
 #include "platform/resources/instantiate.h"
 #include "platform/resources/resources.h"
+#include "platform/scene/euler.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/vector_math.h"
 #include "services/analytics_mgr.h"
 #include "services/ui_mgr.h"
 
@@ -46,19 +48,6 @@ constexpr float kLayerStep = 3.0f;
 // Bricks a resumed runner gets: 30 per course point reached, less 10.
 constexpr int kReviveBricksPerPoint = 30;
 constexpr int kReviveBricksLess = 10;
-
-// `v` scaled to unit length, or zero when it is too short to have a direction.
-glm::vec3 Normalized(const glm::vec3& v) {
-  float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  if (length <= 1e-5f) return glm::vec3(0.0f);
-  return v / length;
-}
-
-float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
-  float dx = b.x - a.x;
-  float dz = b.z - a.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
 
 // Why a placed level copy cannot be played, or empty when it can.
 std::string LevelFault(const LevelConfig* config) {
@@ -223,11 +212,11 @@ void GameMgr::ComputeCourse() {
   for (size_t i = 1; i < paths.size(); ++i) {
     glm::vec3 point = paths[i]->transform().position();
     engine::log::Info("Path:", point);
-    glm::vec3 back = Normalized(previous - point);
-    float angle = std::atan2(back.z, back.x) * 57.29578f;
+    glm::vec3 back = engine::SafeNormalize(previous - point);
+    float angle = std::atan2(back.z, back.x) * engine::kRadToDeg;
     pathAngles[i] = angle;
     engine::log::Info("Angle:", angle);
-    totalDistance += HorizontalDistance(previous, point);
+    totalDistance += engine::HorizontalDistance(previous, point);
     previous = point;
   }
   engine::log::Info("总长度:", totalDistance);

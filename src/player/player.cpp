@@ -23,6 +23,7 @@
 #include "platform/scene/euler.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/vector_math.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -52,12 +53,6 @@ constexpr float kStallSeconds = 2.0f;
 // Ground gained towards the course point that counts as headway: more than the jitter of a
 // runner pressed against a step, far less than one frame's run.
 constexpr float kHeadway = 0.05f;
-
-float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
-  float dx = a.x - b.x;
-  float dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
 
 }  // namespace
 
@@ -135,12 +130,12 @@ void Player::UpdateMove() {
     _accelTime += kAccelRate * dt;
   }
 
-  glm::vec3 next = start + SafeNormalize(direction) * step;
+  glm::vec3 next = start + engine::SafeNormalize(direction) * step;
   next.x = std::clamp(next.x, std::min(origin.x, target.x), std::max(origin.x, target.x));
   next.z = std::clamp(next.z, std::min(origin.z, target.z), std::max(origin.z, target.z));
   transform().SetPosition(next);
 
-  float distance = HorizontalDistance(next, target);
+  float distance = engine::HorizontalDistance(next, target);
   bool arrived = distance <= step || (distance > _lastDisDelta && distance < kArrivalWindow);
   if (arrived) {
     Arrive(*gm, target);
@@ -150,7 +145,7 @@ void Player::UpdateMove() {
 
   CheckFall(*gm);
 
-  gm->runDistance += HorizontalDistance(transform().position(), start);
+  gm->runDistance += engine::HorizontalDistance(transform().position(), start);
   if (Hud* hud = Hud::Find()) hud->ShowProgress();
 }
 
@@ -199,7 +194,7 @@ void Player::SampleRunInput() {
 
 void Player::CheckHeadway(GameMgr& gm) {
   const glm::vec3 p = transform().position();
-  const float distance = HorizontalDistance(p, CurrentTarget(gm));
+  const float distance = engine::HorizontalDistance(p, CurrentTarget(gm));
   const bool advanced = curPathIndex != _headwayPoint || distance < _headwayDistance - kHeadway;
   // The ground test, a physics query, runs only when nothing else already lets the runner stand.
   if (advanced || blockCount > 0 || _forbidBack || _forbidHurt || !IsOnGround(p, 0.0f)) {
@@ -249,7 +244,7 @@ bool Player::CheckHighFar() {
   const glm::vec3 p = transform().position();
   if (p.y - finish.y <= kHighFarHeight) return false;
   glm::vec3 v = p - finish;
-  float elevation = std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * 57.29578f;
+  float elevation = std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * engine::kRadToDeg;
   if (elevation <= kHighFarElevation) return false;
   engine::log::Info("离终点太远了", elevation);
   return true;

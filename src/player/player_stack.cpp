@@ -28,10 +28,11 @@ constexpr const char* kDiscardBrick = "DiscardBrick";
 // A shed brick lies where it fell until the level ends; once it has lain still this long it
 // sleeps and costs the frame nothing, so the bricks of many hits do not add up. A spill lands
 // over a second or so, and each brick kept awake at rest pays its contacts' solving every step.
-// A tenth of a second (six steps under 0.8 units/s and 1 rad/s) is about as long as friction
-// takes to stop a brick this small from that speed, so one that sleeps early stops only a few
-// millimetres short.
-constexpr float kShedBrickSleepDelay = 0.1f;
+// The wait counts only while the brick touches the ground, so a brick slow at the top of a
+// tumble does not hang in the air: three steps under 0.8 units/s and 1 rad/s on the ground are
+// enough. Friction would have stopped it from that speed within a seventh of a second anyway,
+// at most about 5 cm further on.
+constexpr float kShedBrickSleepDelay = 0.05f;
 
 template <class C>
 void RemoveAll(engine::GameObject& object) {

@@ -1,6 +1,7 @@
 #include "player/runner_rules.h"
 
-#include <glm/geometric.hpp>
+#include "platform/scene/euler.h"
+#include "platform/scene/vector_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@ constexpr float kFirstRow = -0.1f;
 constexpr float kLayerSpacing = 0.08f;
 constexpr float kPushUpFactor = 8.0f;
 constexpr float kPushForce = 400.0f;
-constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
@@ -42,13 +42,13 @@ glm::vec3 StackSlotPosition(int index, int width, int height) {
 glm::vec3 HazardPushForce(const glm::vec3& runner, const glm::vec3& target) {
   glm::vec3 back = runner - target;
   back.y = (std::fabs(back.x) + std::fabs(back.z)) * kPushUpFactor;
-  return SafeNormalize(back) * kPushForce;
+  return engine::SafeNormalize(back) * kPushForce;
 }
 
 DispenserSlide PlanDispenserSlide(const glm::vec3& from, float yawDegrees, int pileCount,
                                   float pileDistance, float starVelocity) {
   DispenserSlide slide;
-  float theta = (yawDegrees - 90.0f) * (kPi / 180.0f);
+  float theta = (yawDegrees - 90.0f) * engine::kDegToRad;
   float distance = pileDistance * static_cast<float>(pileCount);
   slide.dx = distance * std::cos(theta);
   slide.dz = distance * std::sin(theta);
@@ -57,12 +57,6 @@ DispenserSlide PlanDispenserSlide(const glm::vec3& from, float yawDegrees, int p
   slide.rate = 1.0f / duration;
   slide.pileInterval = duration / static_cast<float>(pileCount);
   return slide;
-}
-
-glm::vec3 SafeNormalize(const glm::vec3& v) {
-  float length = glm::length(v);
-  if (!(length > 1e-5f)) return glm::vec3(0.0f);
-  return v / length;
 }
 
 }  // namespace brick

@@ -34,7 +34,4 @@ struct DispenserSlide {
 DispenserSlide PlanDispenserSlide(const glm::vec3& from, float yawDegrees, int pileCount,
                                   float pileDistance, float starVelocity);
 
-// `v` scaled to unit length; zero for a vector too short to have a direction.
-glm::vec3 SafeNormalize(const glm::vec3& v);
-
 }  // namespace brick

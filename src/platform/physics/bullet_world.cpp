@@ -441,11 +441,16 @@ void BulletWorld::UpdateBody(BodyRecord& b) {
 }
 
 void BulletWorld::Rebuild(BodyRecord& b) {
-  Rigidbody& rb = *b.rigidbody;
   if (b.inWorld) {
     world_->removeRigidBody(b.body.get());
     b.inWorld = false;
   }
+  btCollisionShape& shape = AssembleShape(b);
+  ConfigureBody(b, shape);
+  EnterWorld(b);
+}
+
+btCollisionShape& BulletWorld::AssembleShape(BodyRecord& b) {
   b.solids.clear();
   b.triggerCount = 0;
   for (ColliderRecord* c : b.attached) {
@@ -480,7 +485,11 @@ void BulletWorld::Rebuild(BodyRecord& b) {
     shape = b.compound.get();
   }
   b.comOffsetInverse = b.comOffset.inverse();
+  return *shape;
+}
 
+void BulletWorld::ConfigureBody(BodyRecord& b, btCollisionShape& shape) {
+  Rigidbody& rb = *b.rigidbody;
   bool kinematic = rb.isKinematic();
   float mass = kinematic ? 0.0f : rb.mass();
   btVector3 inertia(0.0f, 0.0f, 0.0f);
@@ -488,16 +497,16 @@ void BulletWorld::Rebuild(BodyRecord& b) {
     if (b.solids.empty()) {
       inertia.setValue(kBareInertia * mass, kBareInertia * mass, kBareInertia * mass);
     } else {
-      shape->calculateLocalInertia(mass, inertia);
+      shape.calculateLocalInertia(mass, inertia);
     }
   }
   if (!b.body) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
     info.m_friction = kFriction;
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b.info);
   } else {
-    b.body->setCollisionShape(shape);
+    b.body->setCollisionShape(&shape);
     b.body->setMassProps(mass, inertia);
   }
   btRigidBody& body = *b.body;
@@ -515,14 +524,17 @@ void BulletWorld::Rebuild(BodyRecord& b) {
   body.setInterpolationWorldTransform(pose);
   body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   body.setDeactivationTime(0.0f);
+}
 
+void BulletWorld::EnterWorld(BodyRecord& b) {
+  bool kinematic = b.rigidbody->isKinematic();
   b.info = ObjectInfo{};
   b.info.body = &b;
   b.info.bodyId = b.id;
   b.info.dynamic = !kinematic;
   b.info.solid = !b.solids.empty();
-  b.layer = rb.gameObject().layer();
-  world_->addRigidBody(&body, static_cast<int>(1u << b.layer),
+  b.layer = b.rigidbody->gameObject().layer();
+  world_->addRigidBody(b.body.get(), static_cast<int>(1u << b.layer),
                        static_cast<int>(layerMasks_[b.layer]));
   b.inWorld = true;
   b.rebuild = false;
@@ -577,8 +589,10 @@ void BulletWorld::Compact() {
 void BulletWorld::Step() {
   ApplyCommands();
   world_->stepSimulation(PhysicsWorld::kFixedStep, 0, PhysicsWorld::kFixedStep);
+  ++stepCount_;
   CopyBack();
   ReadContacts();
+  RequestEarlySleep();
 }
 
 void BulletWorld::ApplyCommands() {
@@ -622,10 +636,6 @@ void BulletWorld::CopyBack() {
     btRigidBody& body = *b->body;
     rb.velocity_ = ToGlm(body.getLinearVelocity());
     rb.angularVelocity_ = ToGlm(body.getAngularVelocity());
-    // Bullet puts a body to sleep after 2 s of stillness; a shorter delay asks for it sooner.
-    if (rb.sleepDelay_ < Rigidbody::kLongestSleepDelay && body.getActivationState() == ACTIVE_TAG &&
-        body.getDeactivationTime() > rb.sleepDelay_)
-      body.setActivationState(WANTS_DEACTIVATION);
     if (!b->activeAtStart && !body.isActive()) continue;  // asleep: nothing moved
     btTransform pose = body.getWorldTransform() * b->comOffsetInverse;
     rb.transform().SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
@@ -644,6 +654,10 @@ void BulletWorld::ReadContacts() {
     const ObjectInfo* i0 = InfoOf(m->getBody0());
     const ObjectInfo* i1 = InfoOf(m->getBody1());
     if (!i0 || !i1) continue;
+    if (!i0->trigger && !i1->trigger) {
+      if (i0->body) i0->body->touchedAt = stepCount_;
+      if (i1->body) i1->body->touchedAt = stepCount_;
+    }
     // The points of a compound may belong to different colliders of it.
     bool perPoint = (i0->body && i0->body->compound) || (i1->body && i1->body->compound);
     for (int j = 0; j < (perPoint ? count : 1); ++j) {
@@ -663,6 +677,20 @@ void BulletWorld::ReadContacts() {
     events_.push_back(std::move(e));
   }
   for (const ContactTracker::Pair& p : tracker_.entered()) AddEnterEvent(p);
+}
+
+// Bullet puts a body to sleep after 2 s of stillness; a shorter delay asks for it sooner, but only
+// while the body rests on something: a body is as still at the top of a hop, and would hang
+// there.
+void BulletWorld::RequestEarlySleep() {
+  for (BodyRecord* b : copyOrder_) {
+    const Rigidbody& rb = *b->rigidbody;
+    btRigidBody& body = *b->body;
+    if (rb.sleepDelay_ < Rigidbody::kLongestSleepDelay && !rb.isKinematic() &&
+        body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() > rb.sleepDelay_ &&
+        b->touchedAt == stepCount_)
+      body.setActivationState(WANTS_DEACTIVATION);
+  }
 }
 
 void BulletWorld::AddEnterEvent(const ContactTracker::Pair& pair) {

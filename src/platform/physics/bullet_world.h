@@ -97,6 +97,7 @@ struct BodyRecord {
   int depth = -1;  // number of ancestors, for the copy-back order
   glm::vec3 startVelocity{0.0f};
   bool activeAtStart = false;
+  uint64_t touchedAt = 0;  // the last step in which a solid contact point touched it
 };
 
 // A contact change found in a step, named by collider ids (a < b). Points and the relative
@@ -155,7 +156,15 @@ class BulletWorld {
   void Place(ColliderRecord& c);
   void PlaceOwnObject(ColliderRecord& c);
   void UpdateBody(BodyRecord& b);
+  // A body's shape, mass or settings changed: it leaves Bullet and comes back rebuilt.
   void Rebuild(BodyRecord& b);
+  // Sorts the body's colliders into solids and triggers and gives the shape they make, about
+  // the solids' centre (sets comOffset).
+  btCollisionShape& AssembleShape(BodyRecord& b);
+  // Makes or refits the Bullet body for that shape and the Rigidbody's settings, at its pose.
+  void ConfigureBody(BodyRecord& b, btCollisionShape& shape);
+  // Adds the body to Bullet under its layer, and wakes and moves what it touches and carries.
+  void EnterWorld(BodyRecord& b);
   void Teleport(BodyRecord& b);
   void MoveTriggers(BodyRecord& b);
   void RebuildCopyOrder();
@@ -165,6 +174,7 @@ class BulletWorld {
   void ApplyCommands();
   void CopyBack();
   void ReadContacts();
+  void RequestEarlySleep();
   void AddEnterEvent(const ContactTracker::Pair& pair);
 
   void AddObject(btCollisionObject& object, int layer);
@@ -195,6 +205,7 @@ class BulletWorld {
   bool copyOrderDirty_ = false;
   uint32_t nextId_ = 1;
   uint64_t queryCount_ = 0;
+  uint64_t stepCount_ = 0;
 
   ContactTracker tracker_;
   std::vector<ContactEvent> events_;

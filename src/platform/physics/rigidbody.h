@@ -62,7 +62,9 @@ class Rigidbody : public Component {
   void SetAngularDrag(float drag);
 
   // Seconds a body must stay nearly still (under 0.8 units per second and 1 radian per second)
-  // before it sleeps, from more than 0 up to 2 (the default). Other values are refused.
+  // before it sleeps, from more than 0 up to 2 (the default). Other values are refused. A delay
+  // under 2 s counts only while the body touches something solid: one as still at the top of a
+  // hop keeps falling.
   float sleepDelay() const { return sleepDelay_; }
   void SetSleepDelay(float seconds);
   // A sleeping body stays where it is and costs the step nothing until a moving body touches

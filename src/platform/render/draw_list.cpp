@@ -26,6 +26,34 @@ void CollectCamera(Scene& scene, CameraView& out) {
 
 }  // namespace
 
+void DrawList::GroupIntoBatches(std::vector<SortKey>& keys) {
+  // Equal mesh and material pairs side by side, found through the pointers' total order...
+  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.mesh != b.mesh) return std::less<const Mesh*>{}(a.mesh, b.mesh);
+    if (a.material != b.material) return std::less<const Material*>{}(a.material, b.material);
+    return a.order < b.order;
+  });
+  for (size_t first = 0; first < keys.size();) {
+    size_t end = first + 1;
+    while (end < keys.size() && keys[end].mesh == keys[first].mesh) ++end;
+    uint32_t meshOrder = keys[first].order;
+    for (size_t k = first; k < end; ++k) {
+      meshOrder = std::min(meshOrder, keys[k].order);
+      const bool startsBatch = k == first || keys[k].material != keys[k - 1].material;
+      keys[k].batchOrder = startsBatch ? keys[k].order : keys[k - 1].batchOrder;
+    }
+    for (size_t k = first; k < end; ++k) keys[k].meshOrder = meshOrder;
+    first = end;
+  }
+  // ...then opaque before transparent, each batch where its first renderer stands.
+  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.transparent != b.transparent) return b.transparent;
+    if (a.meshOrder != b.meshOrder) return a.meshOrder < b.meshOrder;
+    if (a.batchOrder != b.batchOrder) return a.batchOrder < b.batchOrder;
+    return a.order < b.order;
+  });
+}
+
 void DrawList::Clear() {
   items.clear();
   batches.clear();
@@ -47,18 +75,9 @@ void CollectDrawList(Scene& scene, DrawList& out) {
     const MeshFilter* filter = r->gameObject().GetComponent<MeshFilter>();
     if (!filter || !filter->mesh || filter->mesh->indices.empty()) continue;
     const Material* material = r->material().get();
-    out.keys_.push_back({material->transparent, filter->mesh.get(), material, i, r});
+    out.keys_.push_back({material->transparent, filter->mesh.get(), material, i, i, i, r});
   }
-  // Opaque before transparent; the pointers' total order groups equal pairs.
-  std::sort(out.keys_.begin(), out.keys_.end(),
-            [](const DrawList::SortKey& a, const DrawList::SortKey& b) {
-              if (a.transparent != b.transparent) return b.transparent;
-              if (a.mesh != b.mesh) return std::less<const Mesh*>{}(a.mesh, b.mesh);
-              if (a.material != b.material)
-                return std::less<const Material*>{}(a.material, b.material);
-              return a.order < b.order;
-            });
-
+  DrawList::GroupIntoBatches(out.keys_);
   for (const DrawList::SortKey& k : out.keys_) {
     if (out.batches.empty() || out.batches.back().mesh != k.mesh ||
         out.batches.back().material != k.material) {

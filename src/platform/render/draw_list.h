@@ -98,8 +98,14 @@ class DrawList {
     const Mesh* mesh;
     const Material* material;
     uint32_t order;  // position in the scene's renderer list, to break ties the same way
+    // Orders of the first renderer of the mesh and of the batch: batches follow the scene, not
+    // where their meshes happen to sit in memory, so blended batches overlap the same way in
+    // every run; a mesh's batches stay side by side for the front end's instancing.
+    uint32_t meshOrder;
+    uint32_t batchOrder;
     const MeshRenderer* renderer;
   };
+  static void GroupIntoBatches(std::vector<SortKey>& keys);
   std::vector<SortKey> keys_;
 };
 

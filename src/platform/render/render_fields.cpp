@@ -6,6 +6,7 @@
 #include "platform/render/text_label_3d.h"
 #include "platform/resources/enum_names.h"
 #include "platform/resources/field_set.h"
+#include "platform/scene/text_anchor.h"
 
 namespace engine {
 namespace {
@@ -40,15 +41,7 @@ void Light::Describe(FieldSet<Light>& f) {
 }
 
 void TextLabel3D::Describe(FieldSet<TextLabel3D>& f) {
-  EnumNames<TextAnchor>::Register({{"UpperLeft", TextAnchor::UpperLeft},
-                                   {"UpperCenter", TextAnchor::UpperCenter},
-                                   {"UpperRight", TextAnchor::UpperRight},
-                                   {"MiddleLeft", TextAnchor::MiddleLeft},
-                                   {"MiddleCenter", TextAnchor::MiddleCenter},
-                                   {"MiddleRight", TextAnchor::MiddleRight},
-                                   {"LowerLeft", TextAnchor::LowerLeft},
-                                   {"LowerCenter", TextAnchor::LowerCenter},
-                                   {"LowerRight", TextAnchor::LowerRight}});
+  RegisterTextAnchorNames();
   EnumNames<LabelAlignment>::Register({{"Left", LabelAlignment::Left},
                                        {"Center", LabelAlignment::Center},
                                        {"Right", LabelAlignment::Right}});

@@ -7,24 +7,13 @@
 #pragma once
 
 #include "platform/scene/component.h"
+#include "platform/scene/text_anchor.h"
 
 #include <glm/vec4.hpp>
 
 #include <string>
 
 namespace engine {
-
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
 
 enum class LabelAlignment { Left, Center, Right };
 

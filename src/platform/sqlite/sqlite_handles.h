@@ -5,7 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +69,16 @@ inline std::string ColumnText(sqlite3_stmt* s, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
   if (text == nullptr) return {};
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column)));
+}
+
+// An INTEGER column that fits in 32 bits; nothing for any other value.
+inline std::optional<int> ColumnInt32(sqlite3_stmt* s, int column) {
+  if (sqlite3_column_type(s, column) != SQLITE_INTEGER) return std::nullopt;
+  sqlite3_int64 v = sqlite3_column_int64(s, column);
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(v);
 }
 
 }  // namespace engine::sqlite

@@ -6,6 +6,7 @@
 // catch the pointer unless raycastTarget is set, so a label on a button never hides the button.
 #pragma once
 
+#include "platform/scene/text_anchor.h"
 #include "platform/widgets/widget.h"
 
 #include <glm/vec2.hpp>
@@ -14,19 +15,6 @@
 #include <string>
 
 namespace engine {
-
-// Where the text sits in its rect: vertical position, then horizontal.
-enum class TextAlignment {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
 
 class Text : public Widget {
  public:
@@ -43,7 +31,8 @@ class Text : public Widget {
   std::string font;
   // Height of a line in reference pixels; below 1 nothing is drawn.
   int fontSize = 40;
-  TextAlignment alignment = TextAlignment::MiddleCenter;
+  // Where the text sits in its rect.
+  TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
 
   // A rim around every glyph, `outlineWidth` reference pixels wide.

@@ -1,6 +1,7 @@
 // What screen templates may set on the widget components.
 #include "platform/resources/enum_names.h"
 #include "platform/resources/field_set.h"
+#include "platform/scene/text_anchor.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/event_system.h"
@@ -59,15 +60,7 @@ void Image::Describe(FieldSet<Image>& f) {
 }
 
 void Text::Describe(FieldSet<Text>& f) {
-  EnumNames<TextAlignment>::Register({{"UpperLeft", TextAlignment::UpperLeft},
-                                      {"UpperCenter", TextAlignment::UpperCenter},
-                                      {"UpperRight", TextAlignment::UpperRight},
-                                      {"MiddleLeft", TextAlignment::MiddleLeft},
-                                      {"MiddleCenter", TextAlignment::MiddleCenter},
-                                      {"MiddleRight", TextAlignment::MiddleRight},
-                                      {"LowerLeft", TextAlignment::LowerLeft},
-                                      {"LowerCenter", TextAlignment::LowerCenter},
-                                      {"LowerRight", TextAlignment::LowerRight}});
+  RegisterTextAnchorNames();
   f.Base(&DescribeWidget);
   f.Field("text", &Text::text);
   f.Field("font", &Text::font);

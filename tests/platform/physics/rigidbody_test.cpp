@@ -221,6 +221,32 @@ TEST(Rigidbody, AStillBodySleepsAfterItsDelayAndWakesWhenPushedOrHit) {
   }
 }
 
+// Tossed up at 0.7 units/s, a box is under the sleep thresholds for the seven steps around the
+// top of its hop: longer than the delays below. It must not hang there, but land and then sleep.
+// A body drifting with no gravity never touches anything: only Bullet's own 2 s put it to sleep.
+TEST(Rigidbody, AShortSleepDelayWaitsUntilTheBodyRestsOnSomething) {
+  for (float delay : {0.04f, 0.1f}) {
+    SCOPED_TRACE(delay);
+    Scene scene;
+    StaticBox(scene, "floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody* tossed = BoxBody(scene, "tossed", {0.0f, 2.0f, 0.0f});
+    tossed->SetSleepDelay(delay);
+    tossed->SetVelocity({0.0f, 0.7f, 0.0f});
+    Rigidbody* drifting = BoxBody(scene, "drifting", {5.0f, 6.0f, 0.0f});
+    drifting->SetSleepDelay(delay);
+    drifting->SetUseGravity(false);
+    drifting->SetVelocity({0.3f, 0.0f, 0.0f});
+    RunFrames(scene, 12);  // the top of the hop is past
+    EXPECT_FALSE(tossed->isSleeping());
+    EXPECT_LT(tossed->transform().position().y, 1.95f);
+    RunFrames(scene, 60);
+    EXPECT_NEAR(tossed->transform().position().y, 0.5f, 0.01f);
+    EXPECT_TRUE(tossed->isSleeping());
+    EXPECT_FALSE(drifting->isSleeping());
+    EXPECT_GT(drifting->transform().position().x, 5.3f);
+  }
+}
+
 TEST(Rigidbody, BadSettingsAreRefused) {
   ScopedLogCapture log;
   Scene scene;

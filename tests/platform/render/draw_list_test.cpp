@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -74,6 +77,27 @@ TEST_F(DrawListTest, GroupsLiveRenderersIntoBatchesWithTransparentOnesLast) {
   EXPECT_EQ((counts[{sphere.get(), stone.get()}]), 2u);
   EXPECT_EQ((counts[{cube.get(), wood.get()}]), 1u);
   EXPECT_EQ(list.batches.back().material, transparent.get());
+}
+
+TEST_F(DrawListTest, BlendedBatchesFollowTheSceneNotWhereTheirMaterialsLieInMemory) {
+  // Blending depends on the order glass is drawn in: added in falling address order, the
+  // batches must still come out in the scene's order.
+  std::vector<std::shared_ptr<Material>> glasses;
+  for (int i = 0; i < 4; ++i) {
+    glasses.push_back(std::make_shared<Material>());
+    glasses.back()->transparent = true;
+  }
+  std::sort(glasses.begin(), glasses.end(), std::greater<>());
+  for (const auto& glass : glasses) Add("glass", sphere, glass);
+  Add("brick", cube, stone);
+  Add("more of the first glass", sphere, glasses.front());
+
+  CollectDrawList(scene, list);
+  ASSERT_EQ(list.batchCount(), 5u);
+  EXPECT_EQ(list.batches[0].material, stone.get());
+  for (size_t i = 0; i < glasses.size(); ++i)
+    EXPECT_EQ(list.batches[i + 1].material, glasses[i].get()) << "batch " << i + 1;
+  EXPECT_EQ(list.batches[1].count, 2u);
 }
 
 TEST_F(DrawListTest, CarriesEachRenderersColourAndWorldPlacement) {

@@ -47,7 +47,7 @@ TEST(WidgetFields, ScreenTemplateFillsWidgetsAndLaysThemOut) {
   EXPECT_EQ(bar->GetComponent<Button>()->onClickHandler, "OnStoreClick");
   auto* label = root->FindChild("Bar/Label")->GetComponent<Text>();
   EXPECT_EQ(label->text, "LV.1");
-  EXPECT_EQ(label->alignment, TextAlignment::MiddleLeft);
+  EXPECT_EQ(label->alignment, TextAnchor::MiddleLeft);
 
   // At the reference size the bar hangs 100 px below the top centre.
   glm::vec3 centre = bar->GetComponent<RectTransform>()->WorldCenter();
