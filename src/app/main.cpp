@@ -45,20 +45,11 @@ void SetConsoleLevel(const brick::app::Options& opt, engine::LogLevel fallback) 
 // --headless --autoplay: the bot plays the game the options start, without sound.
 int RunAutoplay(const brick::app::Options& opt) {
   SetConsoleLevel(opt, engine::LogLevel::Warning);  // the run lines stay readable
-  brick::GameSession::Settings settings = brick::app::SessionSettings(opt);
-  settings.seed = opt.seed;
-  std::unique_ptr<brick::GameSession> session = brick::app::StartGame(opt, settings);
+  std::unique_ptr<brick::GameSession> session =
+      brick::app::StartGame(opt, brick::app::AutoplaySessionSettings(opt));
   if (!session) return 1;
-  brick::autoplay::AutoplayOptions autoplay;
-  autoplay.levels = static_cast<int>(opt.levels);
-  autoplay.fps = opt.fps;
-  autoplay.json = opt.json;
-  autoplay.watchAds = opt.ads;
-  autoplay.visitStore = opt.store;
-  autoplay.reportMemory = opt.memory;
-  autoplay.runs = static_cast<int>(opt.runs);
-  if (opt.randomPlay) autoplay.randomPlay = opt.seed;
-  return brick::autoplay::RunAutoplay(*session, autoplay, std::cout, std::cerr);
+  return brick::autoplay::RunAutoplay(*session, brick::app::AutoplayOptionsFor(opt), std::cout,
+                                      std::cerr);
 }
 
 }  // namespace

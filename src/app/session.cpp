@@ -32,6 +32,25 @@ GameSession::Settings SessionSettings(const Options& options) {
   return settings;
 }
 
+GameSession::Settings AutoplaySessionSettings(const Options& options) {
+  GameSession::Settings settings = SessionSettings(options);
+  settings.seed = options.seed;
+  return settings;
+}
+
+autoplay::AutoplayOptions AutoplayOptionsFor(const Options& options) {
+  autoplay::AutoplayOptions autoplay;
+  autoplay.levels = static_cast<int>(options.levels);
+  autoplay.fps = options.fps;
+  autoplay.json = options.json;
+  autoplay.watchAds = options.ads;
+  autoplay.visitStore = options.store;
+  autoplay.reportMemory = options.memory;
+  autoplay.runs = static_cast<int>(options.runs);
+  if (options.randomPlay) autoplay.randomPlay = options.seed;
+  return autoplay;
+}
+
 std::unique_ptr<GameSession> StartGame(const Options& options,
                                        const GameSession::Settings& settings, std::string* why) {
   GameSession::Settings played = settings;

@@ -2,6 +2,7 @@
 // a preview): the options applied to a GameSession.
 #pragma once
 
+#include "autoplay/autoplay_command.h"
 #include "game/game_session.h"
 
 #include <memory>
@@ -14,6 +15,12 @@ struct Options;
 // The session settings the options ask for: saved progress in --data-dir (or the user's data
 // folder); seed 1 and simulated time stamps, for reproducible runs.
 GameSession::Settings SessionSettings(const Options& options);
+
+// The bot's game: the session settings above with the options' seed, for simulated times.
+GameSession::Settings AutoplaySessionSettings(const Options& options);
+// What the bot is asked to play, from --levels, --fps, --json, --ads, --store, --memory, --runs
+// and --random-play.
+autoplay::AutoplayOptions AutoplayOptionsFor(const Options& options);
 
 // Points the session's resources at the content folder (--assets, resolved), leaves broken
 // references out (a damaged file costs only what uses it, see Resources::SetBrokenReferences),

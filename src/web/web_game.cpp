@@ -30,25 +30,6 @@ GameSession::Settings PlayerSettings(const app::Options& options) {
   return settings;
 }
 
-// The bot's game is the headless autoplay's: its seed, simulated times.
-GameSession::Settings AutoplaySettings(const app::Options& options) {
-  GameSession::Settings settings = app::SessionSettings(options);
-  settings.seed = options.seed;
-  return settings;
-}
-
-autoplay::AutoplayOptions AutoplayOptionsFor(const app::Options& options) {
-  autoplay::AutoplayOptions autoplay;
-  autoplay.levels = static_cast<int>(options.levels);
-  autoplay.fps = options.fps;
-  autoplay.json = options.json;
-  autoplay.watchAds = options.ads;
-  autoplay.visitStore = options.store;
-  autoplay.runs = static_cast<int>(options.runs);
-  if (options.randomPlay) autoplay.randomPlay = options.seed;
-  return autoplay;
-}
-
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
   static_cast<WebGame*>(self)->SetHidden(event->hidden);
   return EM_FALSE;
@@ -63,7 +44,7 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, long speed)
   game->canvas_ = WebCanvas::Open(kCanvas);
   if (!game->canvas_) return nullptr;
   game->session_ = app::StartGame(
-      options, options.autoplay ? AutoplaySettings(options) : PlayerSettings(options));
+      options, options.autoplay ? app::AutoplaySessionSettings(options) : PlayerSettings(options));
   if (!game->session_) return nullptr;
   auto bound = game->session_->Bind();
   game->session_->scene().SetScreenSize(game->canvas_->drawableSize());
@@ -73,7 +54,7 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, long speed)
       std::make_unique<WebInput>(kCanvas, game->session_->scene().input(), *game->canvas_);
   game->audio_ = std::make_unique<WebAudio>(game->session_->context().mixer());
   if (options.autoplay) {
-    game->autoplay_ = std::make_unique<autoplay::AutoplayRun>(AutoplayOptionsFor(options),
+    game->autoplay_ = std::make_unique<autoplay::AutoplayRun>(app::AutoplayOptionsFor(options),
                                                               game->lines_, std::cerr);
   }
   emscripten_set_visibilitychange_callback(game.get(), EM_FALSE, OnVisibility);
