@@ -11,14 +11,9 @@
 set -euo pipefail
 native="$1/brickrun"
 web="$2/brickrun.js"
-if ! command -v node >/dev/null; then
-  echo "web autoplay test: skipped: node is not installed (tools/setup_web.sh installs it)"
-  exit 77
-fi
-if [ ! -f "$web" ]; then
-  echo "web autoplay test: skipped: no $web (build it with tools/build_web.sh)"
-  exit 77
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/skip.sh"
+skip_without_tools "web autoplay test" node
+skip_without_file "web autoplay test" "$web" tools/build_web.sh
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() {

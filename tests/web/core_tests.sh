@@ -10,14 +10,9 @@
 # Usage: tests/web/core_tests.sh WEB_BUILD   (exits 77, skipped, without node or the build)
 set -euo pipefail
 tests="$1/brick_web_tests.js"
-if ! command -v node >/dev/null; then
-  echo "web core tests: skipped: node is not installed (tools/setup_web.sh installs it)"
-  exit 77
-fi
-if [ ! -f "$tests" ]; then
-  echo "web core tests: skipped: no $tests (build it with tools/build_web.sh)"
-  exit 77
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/skip.sh"
+skip_without_tools "web core tests" node
+skip_without_file "web core tests" "$tests" tools/build_web.sh
 tests="$(cd "$(dirname "$tests")" && pwd)/$(basename "$tests")"
 native_only=(
   PreferenceStore.TheWriteAheadLogStaysSmallOverThousandsOfSaves

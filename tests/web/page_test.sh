@@ -10,16 +10,9 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 native="$1/brickrun"
 page="$2/page"
-for tool in node npm chromium; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "web page test: skipped: $tool is not installed"
-    exit 77
-  fi
-done
-if [ ! -f "$page/brickweb.js" ]; then
-  echo "web page test: skipped: no $page/brickweb.js (build it with tools/web.sh --build)"
-  exit 77
-fi
+source "$here/skip.sh"
+skip_without_tools "web page test" node npm chromium
+skip_without_file "web page test" "$page/brickweb.js" "tools/web.sh --build"
 if [ ! -d "$here/node_modules/puppeteer-core" ]; then
   # Only puppeteer's own code: the browser is Debian's, never downloaded.
   (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund >/dev/null)

@@ -15,16 +15,9 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 native="$1/brickrun"
 web="$(cd "$2" 2>/dev/null && pwd || echo "$2")"
-for tool in node chromium python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "web saves test: skipped: $tool is not installed"
-    exit 77
-  fi
-done
-if [ ! -f "$web/brickrun_page.js" ]; then
-  echo "web saves test: skipped: no $web/brickrun_page.js (build it with tools/build_web.sh)"
-  exit 77
-fi
+source "$here/skip.sh"
+skip_without_tools "web saves test" node chromium python3
+skip_without_file "web saves test" "$web/brickrun_page.js" tools/build_web.sh
 work="$(mktemp -d)"
 server=""
 cleanup() {
