@@ -135,6 +135,7 @@ std::string WebGame::StateJson() const {
   nlohmann::ordered_json state = {{"frame", scene.time().frameCount()},
                                   {"blockCount", runner ? runner->blockCount : 0},
                                   {"runnerY", runner ? runner->transform().position().y : 0.0f},
+                                  {"held", scene.input().held()},
                                   {"running", gm && gm->runUnderway()},
                                   {"over", gm && gm->isOver},
                                   {"levelId", GameSaveData::PlayerSaver::GetLevelId()},

@@ -192,9 +192,12 @@ describe('the page in headless Chromium, as a phone', () => {
       await press();
       await waitState(page, `(s) => s.blockCount <= ${before.blockCount - 2}`);
       await release();
+      // From the first frame that sees the hold end, a few frames lay nothing: short, so that
+      // on a slow machine (long frames) no hazard on the course takes bricks meanwhile.
+      await waitState(page, (s) => !s.held);
       const released = await state(page);
-      await waitState(page, `(s) => s.frame >= ${released.frame + 10}`);
-      assert.ok((await state(page)).blockCount >= released.blockCount - 1,
+      await waitState(page, `(s) => s.frame >= ${released.frame + 3}`);
+      assert.ok((await state(page)).blockCount >= released.blockCount,
         `${name} let go, yet bricks were still laid`);
     }
   });
