@@ -95,9 +95,11 @@ int RunWindowed(const Options& options) {
   scene.SetScreenSize(window->drawableSize());
   FrameRenderer renderer;
   MarkStartup("shaders");
-  // The sound device opens once the first frame is on screen: a sound server can take longer
-  // to answer than the frame takes to draw. Nothing is lost: the first frame's time step is
-  // zero, so a sound it starts is still at its beginning when the second frame mixes it.
+  // The sound device opens as the second frame starts, once the first is on screen: a sound
+  // server can take longer to answer than the frame takes to draw, and a run that ends after
+  // one frame never waits for the device to open and close. Nothing is lost: the first frame's
+  // time step is zero, so a sound it starts is still at its beginning when the second frame
+  // mixes it.
   std::unique_ptr<AudioOutput> audio;
   FrameClock clock;
   std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
@@ -115,6 +117,7 @@ int RunWindowed(const Options& options) {
       --frame;
       continue;
     }
+    if (frame == 1) audio = AudioOutput::Open(session->context().mixer());
     scene.SetScreenSize(window->drawableSize());
     float dt = clock.Tick();
     if (bot) bot->Act(*session, dt);
@@ -126,7 +129,6 @@ int RunWindowed(const Options& options) {
     if (frame == 0) {
       MarkStartup("present");
       ReportFirstFrameEnd(options);
-      audio = AudioOutput::Open(session->context().mixer());
     }
   }
   GameSaveData::SettingSaver::SetWindow(window->placement());
