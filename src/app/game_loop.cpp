@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -79,10 +80,17 @@ WindowPlacement SavedPlacement(const Options& options) {
 }
 
 int RunWindowed(const Options& options) {
-  auto window = AppWindow::Open({.width = options.width, .height = options.height});
-  if (!window) return 1;
+  // The game loads on a thread of its own while the window and its GL context open: neither
+  // needs the other, and each takes tens of milliseconds. The session binds its context to
+  // whichever thread calls it, so it moves to this one once it has started. The start-up's
+  // "game" step is what is left to wait for once the context is made.
   std::string why;
-  std::unique_ptr<GameSession> session = StartGame(options, WallClockSettings(options), &why);
+  std::future<std::unique_ptr<GameSession>> starting = std::async(
+      std::launch::async, [&] { return StartGame(options, WallClockSettings(options), &why); });
+  auto window = AppWindow::Open({.width = options.width, .height = options.height});
+  std::unique_ptr<GameSession> session = starting.get();
+  MarkStartup("game");
+  if (!window) return 1;
   if (!session) {
     // A player who started the game from a menu sees no terminal: say it in the window. The
     // bot plays unattended, so it only logs.
@@ -141,6 +149,7 @@ int RunScreenshot(const Options& options) {
   if (!window) return 1;
   std::unique_ptr<GameSession> session = StartGame(options, SessionSettings(options));
   if (!session) return 1;
+  MarkStartup("game");
   auto bound = session->Bind();
   engine::Scene& scene = session->scene();
   glm::ivec2 size = window->drawableSize();
