@@ -5,11 +5,12 @@
 // time its bounds leave their leaf, among everything in its trees, and only then asks the pair
 // filter. Shed bricks are of a layer that does not collide with itself and fall by the hundred as
 // one clump: each of them would walk past all its neighbours, every step, for pairs the filter
-// then refuses. Here each such layer has a tree of its own that is never searched against itself:
-// once a step, before the pairs are used, the tree is collided whole against the main trees and
-// the trees of the other such layers, if anything in it or in the main trees entered or left its
-// leaf since the last step. Objects of the other layers go through Bullet's broadphase
-// unchanged, so a world without such objects forms its pairs exactly as Bullet's does.
+// then refuses. Here each such layer has trees of its own that are never searched against
+// themselves: a tree of the objects that moved out of their leaves lately, collided whole once a
+// step, before the pairs are used, against the main trees and the other such layers' trees, and a
+// tree of those at rest, searched only by main objects that move. Objects of the other layers go
+// through Bullet's broadphase unchanged, so a world without objects kept apart forms its pairs
+// exactly as Bullet's does.
 //
 // Which tree an object lives in is read from its filter group (one layer's bit) and mask when it
 // enters; Bullet never changes them while it is in.
@@ -48,19 +49,35 @@ class LayerBroadphase : public btDbvtBroadphase {
 
  private:
   static constexpr int kLayers = 32;
+  // The stage of an object kept apart in its layer's resting tree; in the moving tree, its stage
+  // is the step in which it last left its leaf.
+  static constexpr int kResting = -1;
 
-  // The layer whose own tree holds the object, or -1 for the main trees.
+  // One layer's objects: those that left their leaf in this step or the last, which look for
+  // their pairs once a step, and the others, whose pairs are all found already.
+  struct Apart {
+    btDbvt moving;
+    btDbvt resting;
+    btDbvtProxy* movers = nullptr;  // the moving tree's objects, listed through their links
+  };
+
+  // The layer whose own trees hold the object, or -1 for the main trees.
   static int ApartLayer(int group, int mask);
   static int ApartLayer(const btDbvtProxy& proxy);
-  void SetApartAabb(btDbvtProxy& proxy, int layer, const btVector3& aabbMin,
+  static void Link(btDbvtProxy& proxy, btDbvtProxy*& list);
+  static void Unlink(btDbvtProxy& proxy, btDbvtProxy*& list);
+  void SetApartAabb(btDbvtProxy& proxy, Apart& apart, const btVector3& aabbMin,
                     const btVector3& aabbMax);
-  // Looks for the pairs of the objects kept apart, each layer's tree against the main trees
-  // and against the other layers' trees, wherever something entered or left its leaf since the
-  // last step.
-  void FindApartPairs();
+  // A main object that entered or left its leaf: its pairs among the objects kept apart of the
+  // layers its mask takes.
+  void FindPairsApart(const btDbvtProxy& proxy);
+  // Each layer's moving tree against the main trees and the other layers' trees.
+  void FindMoversPairs();
+  // Objects that did not leave their leaf in this step go to the resting tree.
+  void SettleMovers();
 
-  std::array<btDbvt, kLayers> apart_;
-  uint32_t dirty_ = 0;  // layers whose tree, or whose partners in the main trees, changed
+  std::array<Apart, kLayers> apart_;
+  int step_ = 0;
 };
 
 }  // namespace engine::detail
