@@ -63,6 +63,7 @@ btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const 
   proxy->leaf = apart.moving.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
   proxy->stage = step_;
   Link(*proxy, apart.movers);
+  occupied_ |= 1u << layer;
   return proxy;
 }
 
@@ -80,6 +81,7 @@ void LayerBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* di
     apart.moving.remove(proxy->leaf);
     Unlink(*proxy, apart.movers);
   }
+  if (apart.moving.empty() && apart.resting.empty()) occupied_ &= ~(1u << layer);
   m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
   btAlignedFree(proxy);
   m_needcleanup = true;
@@ -128,15 +130,18 @@ void LayerBroadphase::SetApartAabb(btDbvtProxy& proxy, Apart& apart, const btVec
 }
 
 void LayerBroadphase::FindPairsApart(const btDbvtProxy& proxy) {
+  const uint32_t layers = occupied_ & static_cast<uint32_t>(proxy.m_collisionFilterMask);
+  if (!layers) return;
   PairCollector collector(*this);
   for (int layer = 0; layer < kLayers; ++layer) {
-    if (!(static_cast<uint32_t>(proxy.m_collisionFilterMask) & (1u << layer))) continue;
+    if (!(layers & (1u << layer))) continue;
     for (btDbvt* tree : {&apart_[layer].moving, &apart_[layer].resting})
       if (!tree->empty()) tree->collideTTpersistentStack(tree->m_root, proxy.leaf, collector);
   }
 }
 
 void LayerBroadphase::FindMoversPairs() {
+  if (!occupied_) return;
   PairCollector collector(*this);
   for (int layer = 0; layer < kLayers; ++layer) {
     btDbvt& movers = apart_[layer].moving;

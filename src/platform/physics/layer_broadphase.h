@@ -77,6 +77,7 @@ class LayerBroadphase : public btDbvtBroadphase {
   void SettleMovers();
 
   std::array<Apart, kLayers> apart_;
+  uint32_t occupied_ = 0;  // the layers that have objects kept apart
   int step_ = 0;
 };
 
