@@ -16,7 +16,8 @@
 //     with the body before each step;
 //   - a layer is a Bullet filter group (bit `layer`) and mask (the layer's row of the matrix);
 //     the pair filter also drops pairs that could never report anything (two static colliders,
-//     two colliders of one body, ...).
+//     two colliders of one body, ...); the objects of a layer that does not collide with itself
+//     live in bounds trees of their own (see layer_broadphase.h).
 #pragma once
 
 #include "platform/physics/bullet_shapes.h"
