@@ -24,34 +24,67 @@ void CollectCamera(Scene& scene, CameraView& out) {
   out.screenSize = scene.screenSize();
 }
 
+size_t PairSlot(const Mesh* mesh, const Material* material, size_t mask) {
+  uint64_t h = reinterpret_cast<uintptr_t>(mesh) * 0x9E3779B97F4A7C15ull ^
+               reinterpret_cast<uintptr_t>(material) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<size_t>(h >> 32) & mask;
+}
+
 }  // namespace
 
-void DrawList::GroupIntoBatches(std::vector<SortKey>& keys) {
-  // Equal mesh and material pairs side by side, found through the pointers' total order...
-  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.mesh != b.mesh) return std::less<const Mesh*>{}(a.mesh, b.mesh);
-    if (a.material != b.material) return std::less<const Material*>{}(a.material, b.material);
-    return a.order < b.order;
-  });
-  for (size_t first = 0; first < keys.size();) {
-    size_t end = first + 1;
-    while (end < keys.size() && keys[end].mesh == keys[first].mesh) ++end;
-    uint32_t meshOrder = keys[first].order;
-    for (size_t k = first; k < end; ++k) {
-      meshOrder = std::min(meshOrder, keys[k].order);
-      const bool startsBatch = k == first || keys[k].material != keys[k - 1].material;
-      keys[k].batchOrder = startsBatch ? keys[k].order : keys[k - 1].batchOrder;
+uint32_t DrawList::GroupOf(const Mesh* mesh, const Material* material, uint32_t order) {
+  if (groups_.size() * 2 >= table_.size()) GrowTable();
+  const size_t mask = table_.size() - 1;
+  for (size_t slot = PairSlot(mesh, material, mask);; slot = (slot + 1) & mask) {
+    if (table_[slot] == 0) {
+      groups_.push_back({mesh, material, material->transparent, order, order, 0, 0});
+      table_[slot] = static_cast<uint32_t>(groups_.size());
+      return table_[slot] - 1;
     }
-    for (size_t k = first; k < end; ++k) keys[k].meshOrder = meshOrder;
-    first = end;
+    const Group& g = groups_[table_[slot] - 1];
+    if (g.mesh == mesh && g.material == material) return table_[slot] - 1;
+  }
+}
+
+void DrawList::GrowTable() {
+  table_.assign(std::max<size_t>(64, table_.size() * 2), 0);
+  const size_t mask = table_.size() - 1;
+  for (uint32_t i = 0; i < groups_.size(); ++i) {
+    size_t slot = PairSlot(groups_[i].mesh, groups_[i].material, mask);
+    while (table_[slot] != 0) slot = (slot + 1) & mask;
+    table_[slot] = i + 1;
+  }
+}
+
+void DrawList::OrderGroups() {
+  drawOrder_.resize(groups_.size());
+  for (uint32_t i = 0; i < groups_.size(); ++i) drawOrder_[i] = i;
+  // A mesh's groups side by side (the pointers' order only finds them), each taking the order
+  // of the mesh's first renderer...
+  std::sort(drawOrder_.begin(), drawOrder_.end(), [&](uint32_t a, uint32_t b) {
+    const Group& x = groups_[a];
+    const Group& y = groups_[b];
+    if (x.mesh != y.mesh) return std::less<const Mesh*>{}(x.mesh, y.mesh);
+    return x.batchOrder < y.batchOrder;
+  });
+  for (size_t k = 1; k < drawOrder_.size(); ++k) {
+    const Group& before = groups_[drawOrder_[k - 1]];
+    Group& g = groups_[drawOrder_[k]];
+    if (g.mesh == before.mesh) g.meshOrder = before.meshOrder;
   }
   // ...then opaque before transparent, each batch where its first renderer stands.
-  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.transparent != b.transparent) return b.transparent;
-    if (a.meshOrder != b.meshOrder) return a.meshOrder < b.meshOrder;
-    if (a.batchOrder != b.batchOrder) return a.batchOrder < b.batchOrder;
-    return a.order < b.order;
+  std::sort(drawOrder_.begin(), drawOrder_.end(), [&](uint32_t a, uint32_t b) {
+    const Group& x = groups_[a];
+    const Group& y = groups_[b];
+    if (x.transparent != y.transparent) return y.transparent;
+    if (x.meshOrder != y.meshOrder) return x.meshOrder < y.meshOrder;
+    return x.batchOrder < y.batchOrder;
   });
+  uint32_t first = 0;
+  for (uint32_t i : drawOrder_) {
+    groups_[i].next = first;
+    first += groups_[i].count;
+  }
 }
 
 void DrawList::Clear() {
@@ -61,7 +94,9 @@ void DrawList::Clear() {
   lights.clear();
   camera = CameraView{};
   settings = nullptr;
-  keys_.clear();
+  entries_.clear();
+  groups_.clear();
+  std::fill(table_.begin(), table_.end(), 0u);
 }
 
 void CollectDrawList(Scene& scene, DrawList& out) {
@@ -74,18 +109,26 @@ void CollectDrawList(Scene& scene, DrawList& out) {
     const MeshRenderer* r = renderers[i];
     const MeshFilter* filter = r->gameObject().GetComponent<MeshFilter>();
     if (!filter || !filter->mesh || filter->mesh->indices.empty()) continue;
+    const Mesh* mesh = filter->mesh.get();
     const Material* material = r->material().get();
-    out.keys_.push_back({material->transparent, filter->mesh.get(), material, i, i, i, r});
+    // Renderers of one pair tend to come in runs (a wall's bricks, a spill).
+    const bool sameAsLast = !out.entries_.empty() &&
+                            out.groups_[out.entries_.back().group].mesh == mesh &&
+                            out.groups_[out.entries_.back().group].material == material;
+    const uint32_t group = sameAsLast ? out.entries_.back().group : out.GroupOf(mesh, material, i);
+    ++out.groups_[group].count;
+    out.entries_.push_back({r, group});
   }
-  DrawList::GroupIntoBatches(out.keys_);
-  for (const DrawList::SortKey& k : out.keys_) {
-    if (out.batches.empty() || out.batches.back().mesh != k.mesh ||
-        out.batches.back().material != k.material) {
-      out.batches.push_back({k.mesh, k.material, static_cast<uint32_t>(out.items.size()), 0});
-    }
-    ++out.batches.back().count;
-    out.items.push_back({k.mesh, k.material, k.renderer->materialColor(),
-                         k.renderer->transform().localToWorldMatrix(), k.renderer->castShadows()});
+  out.OrderGroups();
+  for (uint32_t i : out.drawOrder_) {
+    const DrawList::Group& g = out.groups_[i];
+    out.batches.push_back({g.mesh, g.material, g.next, g.count});
+  }
+  out.items.resize(out.entries_.size());
+  for (const DrawList::Entry& e : out.entries_) {
+    DrawList::Group& g = out.groups_[e.group];
+    out.items[g.next++] = {g.mesh, g.material, e.renderer->materialColor(),
+                           e.renderer->transform().localToWorldMatrix(), e.renderer->castShadows()};
   }
 
   for (const TextLabel3D* label : settings.labels()) {

@@ -93,20 +93,34 @@ class DrawList {
 
  private:
   friend void CollectDrawList(Scene& scene, DrawList& out);
-  struct SortKey {
-    bool transparent;
+  // One (mesh, material) pair of this frame: one batch.
+  struct Group {
     const Mesh* mesh;
     const Material* material;
-    uint32_t order;  // position in the scene's renderer list, to break ties the same way
-    // Orders of the first renderer of the mesh and of the batch: batches follow the scene, not
-    // where their meshes happen to sit in memory, so blended batches overlap the same way in
-    // every run; a mesh's batches stay side by side for the front end's instancing.
+    bool transparent;
+    // Orders of the first renderer of the mesh and of the pair in the scene's renderer list:
+    // batches follow the scene, not where their meshes happen to sit in memory, so blended
+    // batches overlap the same way in every run; a mesh's batches stay side by side for the
+    // front end's instancing.
     uint32_t meshOrder;
     uint32_t batchOrder;
-    const MeshRenderer* renderer;
+    uint32_t count;
+    uint32_t next;  // where the group's next item goes in `items`
   };
-  static void GroupIntoBatches(std::vector<SortKey>& keys);
-  std::vector<SortKey> keys_;
+  struct Entry {
+    const MeshRenderer* renderer;
+    uint32_t group;
+  };
+  // The group of the pair, made on the pair's first renderer (at `order`).
+  uint32_t GroupOf(const Mesh* mesh, const Material* material, uint32_t order);
+  void GrowTable();
+  // Puts the groups in drawing order and gives each its first item.
+  void OrderGroups();
+  std::vector<Entry> entries_;
+  std::vector<Group> groups_;
+  std::vector<uint32_t> drawOrder_;  // indices into groups_
+  // Open addressing by the pair's pointers: a group's index plus one, 0 where empty.
+  std::vector<uint32_t> table_;
 };
 
 // Fills `out` from `scene` as the banner above says.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,76 @@ TEST_F(DrawListTest, BlendedBatchesFollowTheSceneNotWhereTheirMaterialsLieInMemo
   for (size_t i = 0; i < glasses.size(); ++i)
     EXPECT_EQ(list.batches[i + 1].material, glasses[i].get()) << "batch " << i + 1;
   EXPECT_EQ(list.batches[1].count, 2u);
+}
+
+TEST_F(DrawListTest, ManyPairsInterleavedComeOutInTheSceneOrdersOfTheirMeshAndPair) {
+  // Enough pairs to outgrow any small table, shuffled so that no pair comes in one run: every
+  // item must still stand where the rule puts it (opaque first, then by the first renderer of
+  // its mesh, then by that of its pair, then by its own), a second collection the same.
+  std::vector<std::shared_ptr<const Mesh>> meshes;
+  for (int i = 0; i < 7; ++i) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->indices = {0, 1, 2};
+    meshes.push_back(mesh);
+  }
+  std::vector<std::shared_ptr<const Material>> materials;
+  for (int i = 0; i < 23; ++i) {
+    auto material = std::make_shared<Material>();
+    material->transparent = i % 4 == 0;
+    materials.push_back(material);
+  }
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  struct Placed {
+    const Mesh* mesh;
+    const Material* material;
+    float x;
+  };
+  std::vector<Placed> expected;
+  for (int i = 0; i < 600; ++i) {
+    const auto& mesh = meshes[next(static_cast<uint32_t>(meshes.size()))];
+    const auto& material = materials[next(static_cast<uint32_t>(materials.size()))];
+    Add("piece", mesh, material, {static_cast<float>(i), 0, 0});
+    expected.push_back({mesh.get(), material.get(), static_cast<float>(i)});
+  }
+  std::map<const Mesh*, float> meshFirst;
+  std::map<std::pair<const Mesh*, const Material*>, float> pairFirst;
+  for (const Placed& p : expected) {
+    meshFirst.emplace(p.mesh, p.x);
+    pairFirst.emplace(std::make_pair(p.mesh, p.material), p.x);
+  }
+  auto rank = [&](const Placed& p) {
+    return std::make_tuple(p.material->transparent, meshFirst[p.mesh],
+                           pairFirst[{p.mesh, p.material}], p.x);
+  };
+  std::sort(expected.begin(), expected.end(),
+            [&](const Placed& a, const Placed& b) { return rank(a) < rank(b); });
+
+  for (int collection = 0; collection < 2; ++collection) {
+    CollectDrawList(scene, list);
+    ASSERT_EQ(list.items.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(list.items[i].mesh, expected[i].mesh) << "item " << i;
+      EXPECT_EQ(list.items[i].material, expected[i].material) << "item " << i;
+      EXPECT_EQ(list.items[i].world[3].x, expected[i].x) << "item " << i;
+    }
+    uint32_t first = 0;
+    for (const DrawBatch& b : list.batches) {
+      ASSERT_EQ(b.first, first);
+      EXPECT_EQ(b.mesh, list.items[first].mesh);
+      EXPECT_EQ(b.material, list.items[first].material);
+      first += b.count;
+      if (first < list.items.size()) {
+        EXPECT_FALSE(list.items[first].mesh == b.mesh && list.items[first].material == b.material)
+            << "a pair split over two batches";
+      }
+    }
+    EXPECT_EQ(first, list.items.size());
+    EXPECT_EQ(list.batchCount(), pairFirst.size());
+  }
 }
 
 TEST_F(DrawListTest, CarriesEachRenderersColourAndWorldPlacement) {
