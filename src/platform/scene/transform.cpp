@@ -80,7 +80,12 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+  (void)localToWorldMatrix();  // brings worldMatrix_ and its stamp up to date
+  if (worldInverseStamp_ != worldMatrixStamp_) {
+    worldInverse_ = glm::inverse(worldMatrix_);
+    worldInverseStamp_ = worldMatrixStamp_;
+  }
+  return worldInverse_;
 }
 
 glm::vec3 Transform::position() const {

@@ -101,6 +101,10 @@ class Transform {
   // instead of multiplying its matrices.
   mutable glm::mat4 worldMatrix_{1.0f};
   mutable uint64_t worldMatrixStamp_ = kNotComputed;
+  // Objects put under one parent keeping their world placement (a spill of shed bricks onto
+  // the level) each need the parent's inverse.
+  mutable glm::mat4 worldInverse_{1.0f};
+  mutable uint64_t worldInverseStamp_ = kNotComputed;
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable uint64_t worldRotationStamp_ = kNotComputed;
   mutable glm::vec3 worldScale_{1.0f};

@@ -175,6 +175,8 @@ TEST(Transform, WorldValuesFollowEveryChangeOfTheChain) {
     (void)leaf->transform().rotation();
     (void)leaf->transform().lossyScale();
     (void)mid->transform().localToWorldMatrix();
+    (void)leaf->transform().worldToLocalMatrix();
+    (void)mid->transform().worldToLocalMatrix();
 
     test.change(*root, *mid, *leaf, *other);
     const Transform& t = leaf->transform();
@@ -182,6 +184,8 @@ TEST(Transform, WorldValuesFollowEveryChangeOfTheChain) {
     EXPECT_EQ(t.position(), ChainPosition(t));
     EXPECT_EQ(t.rotation(), ChainRotation(t));
     EXPECT_EQ(t.lossyScale(), ChainScale(t));
+    EXPECT_EQ(t.worldToLocalMatrix(), glm::inverse(ChainMatrix(t)));
+    EXPECT_EQ(mid->transform().worldToLocalMatrix(), glm::inverse(ChainMatrix(mid->transform())));
   }
 }
 
