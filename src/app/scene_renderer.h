@@ -36,8 +36,10 @@ struct LabelItem;
 
 namespace brick::app {
 
+class ClipVolume;
 class InstanceBatches;
 class TextRasterizer;
+struct InstanceData;
 struct InstancedDraw;
 
 // What one frame cost the GPU side, for the benchmark and logs.
@@ -77,11 +79,15 @@ class SceneRenderer {
     GLsizei count = 0;
   };
   Sun PickSun(const engine::DrawList& list) const;
-  // Fills the index stream (opaque, transparent, shadow casters) and uploads the frame's
-  // instances, indices and any new mesh.
-  void Prepare(const InstanceBatches& batches);
+  // Fills the index stream (opaque, transparent, and the shadow casters when the sun casts
+  // shadows) with the instances each pass can show, and uploads the frame's instances, indices
+  // and any new mesh.
+  void Prepare(const InstanceBatches& batches, const engine::CameraView& camera, const Sun& sun);
+  // The corners of draws [first, last) whose instances (of `instances`, named from
+  // `instanceOffset` on) reach into `volume`.
   CornerRange AddCorners(const std::vector<InstancedDraw>& draws, size_t first, size_t last,
-                         uint32_t instanceOffset);
+                         const std::vector<InstanceData>& instances, uint32_t instanceOffset,
+                         const ClipVolume& volume);
   // The bits of an index that name a vertex: enough for the largest mesh of the frame.
   static int IndexShift(const InstanceBatches& batches);
   void BindData(GlProgram& program);
@@ -105,6 +111,8 @@ class SceneRenderer {
   std::vector<glm::vec4> instanceTexels_;
   DataTexture instances_;
   std::vector<uint32_t> corners_;
+  // The instances of one draw that its pass can show.
+  std::vector<uint32_t> visible_;
   int indexShift_ = 1;
   GLuint cornerVao_ = 0;
   GLuint cornerBuffer_ = 0;

@@ -131,12 +131,24 @@ float ShadowVisibility(float facing) {
   if (uShadows == 0 || facing <= 0.0) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float sum = 0.0;
-  // 4 x 4 taps of the hardware-filtered comparison: a soft, even penumbra.
+  // 4 x 4 taps of the hardware-filtered comparison: a soft, even penumbra. The four corner
+  // taps come first; where they agree the pixel is wholly lit or wholly shaded and the inner
+  // twelve would only repeat them, so only the penumbra pays for all sixteen.
+  float depth = p.z - 0.0015;
+  float corners = 0.0;
+  for (int y = 0; y < 4; y += 3) {
+    for (int x = 0; x < 4; x += 3) {
+      vec2 offset = (vec2(float(x), float(y)) - 1.5) * uShadowTexel;
+      corners += texture(uShadowMap, vec3(p.xy + offset, depth));
+    }
+  }
+  if (corners == 0.0 || corners == 4.0) return corners * 0.25;
+  float sum = corners;
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) {
+      if ((x == 0 || x == 3) && (y == 0 || y == 3)) continue;
       vec2 offset = (vec2(float(x), float(y)) - 1.5) * uShadowTexel;
-      sum += texture(uShadowMap, vec3(p.xy + offset, p.z - 0.0015));
+      sum += texture(uShadowMap, vec3(p.xy + offset, depth));
     }
   }
   return sum / 16.0;
