@@ -1,8 +1,9 @@
-// Draws the 3D scene of one frame with OpenGL: the sun's shadow map, the sky, lit meshes, 3D
+// Draws the 3D scene of one frame with OpenGL: the sun's shadow map, lit meshes, the sky, 3D
 // text labels and see-through meshes. Each mesh pass is one call whatever the meshes: every
 // instance and every vertex sits in a data texture, and the frame's index stream names, for
 // each corner of each triangle, an instance and a vertex of its mesh; the vertex shaders read
-// the rest.
+// the rest. An instance enters a pass's index stream only when its bounding sphere reaches into
+// that pass's clip volume (the camera's, or the shadow map's for casters).
 //
 // Reads the frame as data (the scene's draw list and the instance batches built from it) and
 // keeps only GPU copies between frames: meshes in a cache keyed by the Mesh, the instance and
