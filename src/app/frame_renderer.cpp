@@ -7,7 +7,7 @@
 namespace brick::app {
 
 FrameRenderer::FrameRenderer()
-    : text_(mipmaps_), scene_(text_), widgets_(text_, mipmaps_), multisample_(ChooseSamples()) {}
+    : scene_(text_), widgets_(text_, mipmaps_), multisample_(ChooseSamples()) {}
 
 DrawStats FrameRenderer::Render(engine::Scene& scene, glm::ivec2 size,
                                 const FrameOptions& options) {

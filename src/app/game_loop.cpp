@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -79,10 +80,17 @@ WindowPlacement SavedPlacement(const Options& options) {
 }
 
 int RunWindowed(const Options& options) {
-  auto window = AppWindow::Open({.width = options.width, .height = options.height});
-  if (!window) return 1;
+  // The game loads on a thread of its own while the window and its GL context open: neither
+  // needs the other, and each takes tens of milliseconds. The session binds its context to
+  // whichever thread calls it, so it moves to this one once it has started. The start-up's
+  // "game" step is what is left to wait for once the context is made.
   std::string why;
-  std::unique_ptr<GameSession> session = StartGame(options, WallClockSettings(options), &why);
+  std::future<std::unique_ptr<GameSession>> starting = std::async(
+      std::launch::async, [&] { return StartGame(options, WallClockSettings(options), &why); });
+  auto window = AppWindow::Open({.width = options.width, .height = options.height});
+  std::unique_ptr<GameSession> session = starting.get();
+  MarkStartup("game");
+  if (!window) return 1;
   if (!session) {
     // A player who started the game from a menu sees no terminal: say it in the window. The
     // bot plays unattended, so it only logs.
@@ -95,9 +103,11 @@ int RunWindowed(const Options& options) {
   scene.SetScreenSize(window->drawableSize());
   FrameRenderer renderer;
   MarkStartup("shaders");
-  // The sound device opens once the first frame is on screen: a sound server can take longer
-  // to answer than the frame takes to draw. Nothing is lost: the first frame's time step is
-  // zero, so a sound it starts is still at its beginning when the second frame mixes it.
+  // The sound device opens as the second frame starts, once the first is on screen: a sound
+  // server can take longer to answer than the frame takes to draw, and a run that ends after
+  // one frame never waits for the device to open and close. Nothing is lost: the first frame's
+  // time step is zero, so a sound it starts is still at its beginning when the second frame
+  // mixes it.
   std::unique_ptr<AudioOutput> audio;
   FrameClock clock;
   std::unique_ptr<autoplay::AutoplayBot> bot = BotFor(options);
@@ -115,6 +125,7 @@ int RunWindowed(const Options& options) {
       --frame;
       continue;
     }
+    if (frame == 1) audio = AudioOutput::Open(session->context().mixer());
     scene.SetScreenSize(window->drawableSize());
     float dt = clock.Tick();
     if (bot) bot->Act(*session, dt);
@@ -126,7 +137,6 @@ int RunWindowed(const Options& options) {
     if (frame == 0) {
       MarkStartup("present");
       ReportFirstFrameEnd(options);
-      audio = AudioOutput::Open(session->context().mixer());
     }
   }
   GameSaveData::SettingSaver::SetWindow(window->placement());
@@ -139,6 +149,7 @@ int RunScreenshot(const Options& options) {
   if (!window) return 1;
   std::unique_ptr<GameSession> session = StartGame(options, SessionSettings(options));
   if (!session) return 1;
+  MarkStartup("game");
   auto bound = session->Bind();
   engine::Scene& scene = session->scene();
   glm::ivec2 size = window->drawableSize();

@@ -3,6 +3,7 @@
 #include "app/mipmap_builder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brick::app {
 namespace {
@@ -95,9 +96,61 @@ int Half(int size) {
   return std::max(size / 2, 1);
 }
 
+// Where texel `i` of a level `size` texels across samples the level above, of `above`
+// texels: the two texels around its centre and the share of the second.
+struct Tap {
+  int first = 0;
+  int second = 0;
+  float share = 0.0f;
+};
+
+Tap TapAt(int i, int size, int above) {
+  float at =
+      (static_cast<float>(i) + 0.5f) * static_cast<float>(above) / static_cast<float>(size) - 0.5f;
+  float whole = std::floor(at);
+  auto first = static_cast<int>(whole);
+  // Clamped to the edge, as the builder's sampler is.
+  return {std::clamp(first, 0, above - 1), std::clamp(first + 1, 0, above - 1), at - whole};
+}
+
+CoverageLevel HalfOf(const CoverageLevel& above) {
+  CoverageLevel level{Half(above.width), Half(above.height), {}};
+  level.texels.resize(static_cast<size_t>(level.width) * static_cast<size_t>(level.height));
+  auto texel = [&](int x, int y) {
+    return static_cast<float>(above.texels[static_cast<size_t>(y) * above.width + x]);
+  };
+  for (int y = 0; y < level.height; ++y) {
+    Tap v = TapAt(y, level.height, above.height);
+    for (int x = 0; x < level.width; ++x) {
+      Tap u = TapAt(x, level.width, above.width);
+      float top =
+          texel(u.first, v.first) + (texel(u.second, v.first) - texel(u.first, v.first)) * u.share;
+      float bottom = texel(u.first, v.second) +
+                     (texel(u.second, v.second) - texel(u.first, v.second)) * u.share;
+      level.texels[static_cast<size_t>(y) * level.width + x] =
+          static_cast<uint8_t>(std::lround(top + (bottom - top) * v.share));
+    }
+  }
+  return level;
+}
+
 }  // namespace
 
-MipmapBuilder::MipmapBuilder() : program_("mipmap", kVertex, kFragment) {
+std::vector<CoverageLevel> CoverageMipmaps(const CoverageLevel& top) {
+  std::vector<CoverageLevel> levels;
+  const CoverageLevel* above = &top;
+  while (above->width > 1 || above->height > 1) {
+    levels.push_back(HalfOf(*above));
+    above = &levels.back();
+  }
+  return levels;
+}
+
+MipmapBuilder::MipmapBuilder() = default;
+
+void MipmapBuilder::Prepare() {
+  prepared_ = true;
+  program_ = GlProgram("mipmap", kVertex, kFragment);
   if (!program_.valid()) return;
   // The corners in the order of a triangle fan, as the driver's own blit draws them.
   const float corners[] = {0, 0, 1, 0, 1, 1, 0, 1};
@@ -132,6 +185,7 @@ MipmapBuilder::~MipmapBuilder() {
 void MipmapBuilder::Build(GLuint texture, int width, int height) {
   if (width <= 0 || height <= 0) return;
   SavedState saved;
+  if (!prepared_) Prepare();
   glBindTexture(GL_TEXTURE_2D, texture);
   if (!program_.valid() || !kDrawLevels) {
     glGenerateMipmap(GL_TEXTURE_2D);

@@ -8,7 +8,7 @@
 //
 // Build() leaves the GL state as it found it, so it may be called in the middle of a pass.
 // Where the program failed to build (logged), Build() falls back to glGenerateMipmap. Needs a
-// current GL 3.3 core (or GLES 3.0) context for its whole life.
+// current GL 3.3 core (or GLES 3.0) context from its first Build() to its end.
 #pragma once
 
 #if BRICK_HAVE_GL
@@ -17,7 +17,23 @@
 
 #include "app/gl.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace brick::app {
+
+// One level of a one-channel picture, row after row with no padding.
+struct CoverageLevel {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> texels;
+};
+
+// The levels below `top` down to 1x1 (level 1 first), each made from the one above as Build()
+// draws it (one bilinear sample at the centre of each texel, rounded to the nearest step), on
+// the CPU: for the small pictures of text in the world this is far quicker than drawing each
+// level, which makes the driver finish the level above before it can read it.
+std::vector<CoverageLevel> CoverageMipmaps(const CoverageLevel& top);
 
 class MipmapBuilder {
  public:
@@ -31,6 +47,11 @@ class MipmapBuilder {
   void Build(GLuint texture, int width, int height);
 
  private:
+  // Makes the program and its quad on the first Build(): a run that never builds a mipmap
+  // (a screen without pictures) does not pay the driver's compile.
+  void Prepare();
+
+  bool prepared_ = false;
   GlProgram program_;
   GLuint vao_ = 0;
   GLuint corners_ = 0;

@@ -65,7 +65,6 @@ std::unique_ptr<GameSession> StartGame(const Options& options,
   }
   auto bound = session->Bind();
   ApplySkyStandIn(session->scene(), options);
-  MarkStartup("game");
   return session;
 }
 
@@ -91,6 +90,7 @@ void TurnStorePage(const std::string& request) {
 int RunHeadless(const Options& options) {
   std::unique_ptr<GameSession> session = StartGame(options, SessionSettings(options));
   if (!session) return 1;
+  MarkStartup("game");
   auto bound = session->Bind();
   auto dt = static_cast<float>(1.0 / options.fps);
   for (long f = 0; f < options.FramesOr(600); ++f) {

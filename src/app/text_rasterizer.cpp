@@ -19,28 +19,59 @@ namespace {
 constexpr glm::ivec2 kAtlasSize{512, 512};
 constexpr glm::ivec2 kLargestAtlasSize{2048, 2048};
 
-// A mipmapped RGBA texture of white glyphs with their coverage in alpha, for text in the world.
-GLuint UploadMipmapped(const CoveragePicture& picture, MipmapBuilder& mipmaps) {
+// The coverage of a picture of white glyphs (its alpha).
+CoverageLevel CoverageOf(const CoveragePicture& picture) {
+  CoverageLevel level{picture.width, picture.height, {}};
+  level.texels.reserve(picture.rgba.size() / 4);
+  for (size_t i = 3; i < picture.rgba.size(); i += 4) level.texels.push_back(picture.rgba[i]);
+  return level;
+}
+
+// WebGL has no texture swizzle: there a level goes up as white RGBA with the coverage in alpha.
+// Elsewhere it is one channel, a quarter of the memory, read back as white with that alpha.
+#if defined(__EMSCRIPTEN__)
+void UploadLevel(int level, const CoverageLevel& coverage) {
+  std::vector<uint8_t> rgba(coverage.texels.size() * 4, 255);
+  for (size_t i = 0; i < coverage.texels.size(); ++i) rgba[i * 4 + 3] = coverage.texels[i];
+  glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, coverage.width, coverage.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, rgba.data());
+}
+void ReadAsWhite() {}
+#else
+void UploadLevel(int level, const CoverageLevel& coverage) {
+  glTexImage2D(GL_TEXTURE_2D, level, GL_R8, coverage.width, coverage.height, 0, GL_RED,
+               GL_UNSIGNED_BYTE, coverage.texels.data());
+}
+void ReadAsWhite() {
+  const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+}
+#endif
+
+// A mipmapped texture of the glyphs' coverage, for text in the world. Its levels are made on
+// the CPU: drawn by the GL, each of a label's eight or so levels waited for the one above.
+GLuint UploadMipmapped(const CoveragePicture& picture) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  CoverageLevel top = CoverageOf(picture);
+  UploadLevel(0, top);
+  std::vector<CoverageLevel> levels = CoverageMipmaps(top);
+  for (size_t i = 0; i < levels.size(); ++i) UploadLevel(static_cast<int>(i) + 1, levels[i]);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, picture.rgba.data());
+  ReadAsWhite();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  mipmaps.Build(texture, picture.width, picture.height);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   return texture;
 }
 
 }  // namespace
 
-TextRasterizer::TextRasterizer(MipmapBuilder& mipmaps)
-    : mipmaps_(mipmaps),
-      ok_(painter_.ok()),
-      atlas_(TextureAtlas::Format::Coverage, kAtlasSize, 1) {}
+TextRasterizer::TextRasterizer()
+    : ok_(painter_.ok()), atlas_(TextureAtlas::Format::Coverage, kAtlasSize, 1) {}
 
 TextRasterizer::~TextRasterizer() {
   for (auto& [key, entry] : entries_) Free(entry.image);
@@ -58,8 +89,8 @@ bool TextRasterizer::Render(std::string_view text, const TextStyle& style, TextI
     out.outlineHeight = painted->rim.height;
   }
   if (!style.mipmaps) return Place(*painted, out);
-  out.fill = UploadMipmapped(painted->fill, mipmaps_);
-  if (hasRim) out.outline = UploadMipmapped(painted->rim, mipmaps_);
+  out.fill = UploadMipmapped(painted->fill);
+  if (hasRim) out.outline = UploadMipmapped(painted->rim);
   return out.fill != 0;
 }
 

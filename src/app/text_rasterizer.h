@@ -25,8 +25,6 @@
 
 namespace brick::app {
 
-class MipmapBuilder;
-
 struct TextImage {
   int width = 0;
   int height = 0;
@@ -35,7 +33,8 @@ struct TextImage {
   int outlineHeight = 0;
   // Pixels from one line's top to the next's.
   int lineSkip = 0;
-  // Text in the world: RGBA textures of its own (white, coverage in alpha); 0 for screen text.
+  // Text in the world: textures of its own, read as white with the coverage in alpha; 0 for
+  // screen text.
   GLuint fill = 0;
   GLuint outline = 0;
   // Screen text: where the fill and the outline sit in the rasterizer's atlas.
@@ -48,8 +47,7 @@ struct TextImage {
 
 class TextRasterizer {
  public:
-  // Mipmapped styles have their levels built by `mipmaps`, which must outlive the rasterizer.
-  explicit TextRasterizer(MipmapBuilder& mipmaps);
+  TextRasterizer();
   ~TextRasterizer();
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
@@ -86,7 +84,6 @@ class TextRasterizer {
   void MakeRoom();
   static void Free(TextImage& image);
 
-  MipmapBuilder& mipmaps_;
   TextPainter painter_;
   bool ok_ = false;
   std::map<Key, Entry> entries_;

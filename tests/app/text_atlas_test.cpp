@@ -4,7 +4,6 @@
 // only (the file is empty in brick_tests, which knows no SDL).
 #if BRICK_HAVE_APP
 
-#include "app/mipmap_builder.h"
 #include "app/text_rasterizer.h"
 #include "app/window.h"
 
@@ -22,8 +21,7 @@ TEST(TextAtlasTest, StartsSmallAndDoublesAsStringsFillIt) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   auto window = AppWindow::Open({.width = 64, .height = 64, .hidden = true, .vsync = false});
   if (!window) GTEST_SKIP() << "no GL context on SDL's offscreen driver here";
-  MipmapBuilder mipmaps;
-  TextRasterizer text(mipmaps);
+  TextRasterizer text;
   ASSERT_TRUE(text.ok());
   TextStyle style;
   style.pointSize = 48;

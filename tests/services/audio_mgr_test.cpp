@@ -223,7 +223,10 @@ TEST(AudioClips, TheMusicLoopsWithoutAClickAtTheSeam) {
   std::shared_ptr<const engine::AudioClip> music = engine::AudioClip::Load("Sound/music");
   ASSERT_NE(music, nullptr);
   EXPECT_NEAR(music->length(), 16.0, 0.01) << "eight bars at 120 beats a minute";
-  const std::vector<float>& s = music->samples;
+  EXPECT_TRUE(music->streamed()) << "decoded as it plays, not kept whole";
+  std::vector<float> s;
+  engine::ClipStream stream(*music);
+  for (size_t i = 0; i < music->size(); ++i) s.push_back(stream.At(i));
   float largestStep = 0.0f;
   for (size_t i = 1; i < s.size(); ++i)
     largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));

@@ -7,6 +7,8 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -157,22 +159,24 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, st
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, std::string& error,
+                                              double streamedSeconds) {
   error.clear();
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
     error = "ogg: file too large";
     return nullptr;
   }
-  int channels = 0;
-  int rate = 0;
-  short* pcm = nullptr;
-  int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels,
-                                        &rate, &pcm);
-  std::unique_ptr<short, decltype(&std::free)> owned(pcm, &std::free);
-  if (frames < 0 || !pcm) {
+  const int size = static_cast<int>(bytes.size());
+  stb_vorbis* decoder = stb_vorbis_open_memory(bytes.data(), size, nullptr, nullptr);
+  if (!decoder) {
     error = "ogg: not a readable Ogg Vorbis stream";
     return nullptr;
   }
+  stb_vorbis_info info = stb_vorbis_get_info(decoder);
+  const size_t length = stb_vorbis_stream_length_in_samples(decoder);
+  stb_vorbis_close(decoder);
+  const int channels = info.channels;
+  const auto rate = static_cast<int>(info.sample_rate);
   if (channels != 1 && channels != 2) {
     error = Concat("ogg: ", channels, " channels are not supported (mono or stereo)");
     return nullptr;
@@ -182,10 +186,69 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, st
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();
+  if (rate == kSampleRate && static_cast<double>(length) > streamedSeconds * kSampleRate) {
+    clip->encoded.assign(bytes.begin(), bytes.end());
+    clip->encodedFrames = length;
+    return clip;
+  }
+  short* pcm = nullptr;
+  int decodedChannels = 0;
+  int frames = stb_vorbis_decode_memory(bytes.data(), size, &decodedChannels, nullptr, &pcm);
+  std::unique_ptr<short, decltype(&std::free)> owned(pcm, &std::free);
+  if (frames < 0 || !pcm) {
+    error = "ogg: not a readable Ogg Vorbis stream";
+    return nullptr;
+  }
   clip->samples =
       Resample(MixDown(static_cast<size_t>(frames), channels, [&](size_t i) { return pcm[i]; }),
                static_cast<uint32_t>(rate));
   return clip;
+}
+
+ClipStream::ClipStream(const AudioClip& clip)
+    : decoder_(stb_vorbis_open_memory(clip.encoded.data(), static_cast<int>(clip.encoded.size()),
+                                      nullptr, nullptr)) {
+  if (decoder_) channels_ = stb_vorbis_get_info(decoder_).channels;
+}
+
+ClipStream::~ClipStream() {
+  if (decoder_) stb_vorbis_close(decoder_);
+}
+
+float ClipStream::At(size_t index) {
+  // Samples kept behind the one asked for: the one before it may be asked for next, between two.
+  constexpr size_t kKeptBehind = 4096;
+  if (!decoder_) return 0.0f;
+  // Back to an earlier sample (a loop's start), decoding starts over; ahead, it decodes on, so
+  // every sample is the one a whole decode gives.
+  if (index < first_) Restart();
+  while (index >= first_ + decoded_.size()) {
+    if (index > first_ + kKeptBehind) {
+      size_t dropped = std::min(index - first_ - kKeptBehind, decoded_.size());
+      decoded_.erase(decoded_.begin(), decoded_.begin() + static_cast<std::ptrdiff_t>(dropped));
+      first_ += dropped;
+    }
+    if (!DecodeFrame()) return 0.0f;
+  }
+  return decoded_[index - first_];
+}
+
+void ClipStream::Restart() {
+  stb_vorbis_seek_start(decoder_);
+  decoded_.clear();
+  first_ = 0;
+}
+
+bool ClipStream::DecodeFrame() {
+  // A Vorbis frame holds at most 4096 samples a channel (as a whole decode reads them).
+  frame_.resize(static_cast<size_t>(channels_) * 4096);
+  int frames = stb_vorbis_get_frame_short_interleaved(decoder_, channels_, frame_.data(),
+                                                      static_cast<int>(frame_.size()));
+  if (frames <= 0) return false;
+  std::vector<float> mono =
+      MixDown(static_cast<size_t>(frames), channels_, [&](size_t i) { return frame_[i]; });
+  decoded_.insert(decoded_.end(), mono.begin(), mono.end());
+  return true;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path, ErrorReporter& errors) {

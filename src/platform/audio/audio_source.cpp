@@ -28,12 +28,14 @@ void AudioSource::Play() {
     log::Warning("AudioSource on ", gameObject().name(), ": Play() without a clip");
     return;
   }
+  Stop();
+  if (clip->size() == 0) return;  // nothing to hear: done at once
   playing_ = clip;
-  position_ = 0.0;
-  if (playing_->samples.empty()) playing_ = nullptr;  // nothing to hear: done at once
+  if (clip->streamed()) stream_ = std::make_unique<ClipStream>(*clip);
 }
 
 void AudioSource::Stop() {
+  stream_.reset();
   playing_ = nullptr;
   position_ = 0.0;
 }
@@ -56,22 +58,29 @@ void AudioSource::Render(float* out, size_t frames) {
   const float gain = std::clamp(volume, 0.0f, 1.0f);
   const double step = std::clamp(pitch, kMinPitch, kMaxPitch);
   for (size_t i = 0; i < frames && playing_; ++i) {
-    const std::vector<float>& samples = playing_->samples;
+    const size_t size = playing_->size();
     // Linear between the two samples around the position: exact at pitch 1, where it always
     // falls on a sample. A looping clip wraps to its start for the second one.
     auto at = static_cast<size_t>(position_);
     auto t = static_cast<float>(position_ - static_cast<double>(at));
-    size_t next = at + 1 < samples.size() ? at + 1 : (loop ? 0 : at);
-    if (out) out[i] += (samples[at] + (samples[next] - samples[at]) * t) * gain;
+    size_t next = at + 1 < size ? at + 1 : (loop ? 0 : at);
+    if (out) {
+      float first = SampleAt(at);
+      out[i] += (first + (SampleAt(next) - first) * t) * gain;
+    }
     position_ += step;
-    if (position_ < static_cast<double>(samples.size())) continue;
+    if (position_ < static_cast<double>(size)) continue;
     if (loop) {
-      position_ -= static_cast<double>(samples.size());
-      if (position_ >= static_cast<double>(samples.size())) position_ = 0.0;
+      position_ -= static_cast<double>(size);
+      if (position_ >= static_cast<double>(size)) position_ = 0.0;
     } else {
       Stop();
     }
   }
+}
+
+float AudioSource::SampleAt(size_t index) {
+  return stream_ ? stream_->At(index) : playing_->samples[index];
 }
 
 }  // namespace engine

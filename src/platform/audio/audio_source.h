@@ -54,7 +54,11 @@ class AudioSource : public Component {
   // moves the play position; stops at the end of a clip that does not loop.
   void Render(float* out, size_t frames);
 
+  // Sample `index` of the clip being played.
+  float SampleAt(size_t index);
+
   std::shared_ptr<const AudioClip> playing_;
+  std::unique_ptr<ClipStream> stream_;  // while a streamed clip plays
   double position_ = 0.0;  // in samples of playing_; between two samples at another pitch
 };
 

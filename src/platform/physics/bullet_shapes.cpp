@@ -134,12 +134,24 @@ BuiltShape ShapeCache::Get(const ColliderGeometry& geometry, const glm::vec3& sc
   const Mesh* key = geometry.mesh.get();
   if (!key || geometry.kind != ColliderGeometry::Kind::ConvexHull)
     return BuildShape(geometry, scale, owner);
-  for (const Entry& e : entries_)
-    if (e.key == key && e.scale == scale && !e.mesh.expired()) return e.shape;
+  if (const BuiltShape* cached = Find(key, scale)) return *cached;
   DropUnused();
   BuiltShape built = BuildShape(geometry, scale, owner);
   if (built.shape) entries_.push_back(Entry{geometry.mesh, key, scale, built});
   return built;
+}
+
+BuiltShape ShapeCache::Get(const Collider& collider, const glm::vec3& scale,
+                           std::string_view owner) {
+  if (const BuiltShape* cached = Find(collider.shapeMesh(), scale)) return *cached;
+  return Get(collider.geometry(), scale, owner);
+}
+
+const BuiltShape* ShapeCache::Find(const Mesh* key, const glm::vec3& scale) const {
+  if (!key) return nullptr;
+  for (const Entry& e : entries_)
+    if (e.key == key && e.scale == scale && !e.mesh.expired()) return &e.shape;
+  return nullptr;
 }
 
 void ShapeCache::DropUnused() {

@@ -52,6 +52,9 @@ class ShapeCache {
   // The shape of `geometry` under `scale`: shared when the geometry came from a mesh, built
   // afresh otherwise.
   BuiltShape Get(const ColliderGeometry& geometry, const glm::vec3& scale, std::string_view owner);
+  // The shape of `collider` under `scale`: the cached one of its mesh when there is one, without
+  // reading the collider's geometry, or Get's.
+  BuiltShape Get(const Collider& collider, const glm::vec3& scale, std::string_view owner);
 
  private:
   struct Entry {
@@ -60,6 +63,7 @@ class ShapeCache {
     glm::vec3 scale{0.0f};
     BuiltShape shape;
   };
+  const BuiltShape* Find(const Mesh* key, const glm::vec3& scale) const;
   void DropUnused();
 
   std::vector<Entry> entries_;

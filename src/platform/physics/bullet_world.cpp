@@ -159,7 +159,7 @@ BulletWorld::BulletWorld(Scene& scene)
     : scene_(scene),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<LayerBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())) {
@@ -369,7 +369,7 @@ void BulletWorld::Place(ColliderRecord& c) {
   if (c.rebuildShape || scale != c.builtScale) {
     // A compound or an object may still hold the old shape until this sync ends.
     if (c.shape.shape) retired_.push_back(std::move(c.shape.shape));
-    c.shape = shapes_.Get(collider.geometry(), scale, object.name());
+    c.shape = shapes_.Get(collider, scale, object.name());
     c.builtScale = scale;
     c.rebuildShape = false;
     c.structural = true;
@@ -791,8 +791,7 @@ Collider* BulletWorld::FindCollider(uint32_t id) const {
 BodyRecord* BulletWorld::ResolveBody(const Collider& collider) const {
   for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
     for (const auto& component : o->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->record_)
-        return rb->record_;
+      if (auto* rb = Rigidbody::Cast(component.get()); rb && rb->record_) return rb->record_;
   return nullptr;
 }
 

@@ -16,12 +16,14 @@
 //     with the body before each step;
 //   - a layer is a Bullet filter group (bit `layer`) and mask (the layer's row of the matrix);
 //     the pair filter also drops pairs that could never report anything (two static colliders,
-//     two colliders of one body, ...).
+//     two colliders of one body, ...); the objects of a layer that does not collide with itself
+//     live in bounds trees of their own (see layer_broadphase.h).
 #pragma once
 
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/contact_tracker.h"
+#include "platform/physics/layer_broadphase.h"
 #include "platform/physics/physics_world.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -188,7 +190,7 @@ class BulletWorld {
   Scene& scene_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<LayerBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   PairFilter filter_;

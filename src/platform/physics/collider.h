@@ -66,6 +66,10 @@ class Collider : public Component {
 
   // The shape the physics world builds; Kind::None (after logging why) if it cannot be built.
   virtual ColliderGeometry geometry() const = 0;
+  // The mesh that geometry() would read its points from, which colliders of one scale share one
+  // shape of; null for every other shape. Lets the world find a shape already built without
+  // copying the points.
+  virtual const Mesh* shapeMesh() const { return nullptr; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -32,6 +32,13 @@ std::shared_ptr<const Mesh> MeshCollider::SourceMesh() const {
   return filter ? filter->mesh : nullptr;
 }
 
+const Mesh* MeshCollider::shapeMesh() const {
+  if (!convex_ || !points_.empty()) return nullptr;
+  if (mesh_) return mesh_.get();
+  const auto* filter = gameObject().GetComponent<MeshFilter>();
+  return filter ? filter->mesh.get() : nullptr;
+}
+
 ColliderGeometry MeshCollider::geometry() const {
   ColliderGeometry g;
   if (!convex_) {

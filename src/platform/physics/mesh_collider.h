@@ -34,6 +34,7 @@ class MeshCollider : public Collider {
   void SetPoints(std::vector<glm::vec3> points);
 
   ColliderGeometry geometry() const override;
+  const Mesh* shapeMesh() const override;
 
   void Awake() override;
 

@@ -7,6 +7,7 @@
 #include "platform/scene/scene.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -16,6 +17,11 @@ bool Finite(const glm::vec3& v) {
 }
 
 }  // namespace
+
+Rigidbody* Rigidbody::Cast(Component* component) {
+  return component && typeid(*component) == typeid(Rigidbody) ? static_cast<Rigidbody*>(component)
+                                                              : nullptr;
+}
 
 void Rigidbody::SetMass(float mass) {
   if (!std::isfinite(mass)) {

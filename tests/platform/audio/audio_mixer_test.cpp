@@ -4,11 +4,15 @@
 #include "platform/audio/sample_ring.h"
 #include "platform/context/engine_context.h"
 #include "platform/log/log.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -106,6 +110,38 @@ TEST_F(AudioMixerTest, LoopingClipWrapsAndKeepsPlayingUntilStopped) {
   voice->Stop();
   EXPECT_FALSE(voice->isPlaying());
   EXPECT_THAT(Mix(3), ::testing::Each(0.0f));
+}
+
+// A streamed clip sounds as the same file decoded whole: through the end and round a loop, at
+// pitch 1 and between samples, from the start and after advancing without a mix (a seek).
+TEST_F(AudioMixerTest, StreamedClipMixesAsTheWholeDecode) {
+  for (const char* file : {"Sound/music.ogg", "Sound/coin.ogg"}) {
+    std::optional<std::string> bytes = Resources::content().Read(file);
+    if (!bytes) GTEST_SKIP() << "no " << file << " among the assets";
+    std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    std::string error;
+    std::shared_ptr<const AudioClip> whole = AudioClip::FromOgg(view, error, 1.0e9);
+    std::shared_ptr<const AudioClip> streamed = AudioClip::FromOgg(view, error, 0.0);
+    ASSERT_TRUE(whole && streamed) << file << ": " << error;
+    ASSERT_TRUE(streamed->streamed() && !whole->streamed()) << file;
+    ASSERT_EQ(streamed->size(), whole->size()) << file;
+    for (float pitch : {1.0f, 1.37f}) {
+      for (size_t skipped : {size_t{0}, whole->size() / 3}) {
+        auto mixOf = [&](std::shared_ptr<const AudioClip> clip) {
+          AudioSource* voice = AddVoice(std::move(clip));
+          voice->loop = true;
+          voice->pitch = pitch;
+          voice->Play();
+          mixer().Advance(skipped);
+          std::vector<float> out = Mix(whole->size() + 20000);
+          voice->Stop();
+          return out;
+        };
+        EXPECT_EQ(mixOf(streamed), mixOf(whole))
+            << file << " at pitch " << pitch << " from sample " << skipped;
+      }
+    }
+  }
 }
 
 TEST_F(AudioMixerTest, SimulatedFrameTimeEndsAClipOnTheFrameItRunsOut) {

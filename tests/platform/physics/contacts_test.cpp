@@ -258,6 +258,51 @@ TEST(Contacts, LayerMatrixStopsAPairAndALayerChangeTakesEffectAtRunTime) {
   EXPECT_LT(stayer->transform().position().y, -1.0f);
 }
 
+// Bodies of a layer that does not collide with itself (shed bricks) are searched for pairs apart
+// from the rest: they must still meet every other layer, moving or at rest, on either side.
+TEST(Contacts, ALayerThatIgnoresItselfStillMeetsEveryOtherLayer) {
+  std::vector<std::string> journal;
+  Scene scene;
+  constexpr int kApart = 9, kOther = 10;
+  scene.layers().SetCollides(kApart, kApart, false);
+  scene.layers().SetCollides(kOther, kOther, false);
+  StaticBox(scene, "floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+  // Three of them start inside one another: they pass through and all land on the floor.
+  std::vector<Rigidbody*> heap;
+  for (int i = 0; i < 3; ++i) {
+    heap.push_back(BoxBody(scene, "heap", {0.0f, 1.0f + 0.1f * i, 0.0f}, glm::vec3(0.5f)));
+    heap.back()->gameObject().SetLayer(kApart);
+  }
+  heap[0]->gameObject().AddComponent<ContactLog>(&journal);
+  Rigidbody* underDefault = BoxBody(scene, "underDefault", {3.0f, 1.0f, 0.0f}, glm::vec3(0.5f));
+  Rigidbody* underOther = BoxBody(scene, "underOther", {-3.0f, 1.0f, 0.0f}, glm::vec3(0.5f));
+  underDefault->gameObject().SetLayer(kApart);
+  underOther->gameObject().SetLayer(kApart);
+  RunFrames(scene, 200);  // landed and asleep
+  for (Rigidbody* body : heap) EXPECT_NEAR(body->transform().position().y, 0.25f, 0.01f);
+  EXPECT_EQ(journal, std::vector<std::string>{"CollisionEnter floor"});
+  ASSERT_TRUE(underDefault->isSleeping());
+
+  // A body of the default layer and one of another self-ignoring layer land on sleeping ones.
+  Rigidbody* onDefault = BoxBody(scene, "onDefault", {3.0f, 1.5f, 0.0f}, glm::vec3(0.5f));
+  Rigidbody* onOther = BoxBody(scene, "onOther", {-3.0f, 1.5f, 0.0f}, glm::vec3(0.5f));
+  onOther->gameObject().SetLayer(kOther);
+  RunFrames(scene, 100);
+  EXPECT_NEAR(onDefault->transform().position().y, 0.75f, 0.02f);
+  EXPECT_NEAR(onOther->transform().position().y, 0.75f, 0.02f);
+  std::vector<Collider*> found =
+      scene.physics().OverlapCapsule({3.0f, 0.1f, 0.0f}, {3.0f, 0.2f, 0.0f}, 0.05f, ~0u);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(&found[0]->gameObject(), &underDefault->gameObject());
+
+  // Gone from under them, they fall to the floor.
+  scene.Destroy(&underDefault->gameObject());
+  scene.Destroy(&underOther->gameObject());
+  RunFrames(scene, 50);
+  EXPECT_NEAR(onDefault->transform().position().y, 0.25f, 0.02f);
+  EXPECT_NEAR(onOther->transform().position().y, 0.25f, 0.02f);
+}
+
 TEST(Contacts, MatrixChangedAfterTheBodiesWentInIsObeyed) {
   Scene scene;
   GameObject* floor = StaticBox(scene, "floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
