@@ -131,21 +131,21 @@ float ShadowVisibility(float facing) {
   if (uShadows == 0 || facing <= 0.0) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // 4 x 4 taps of the hardware-filtered comparison, a texel apart, give a soft, even penumbra:
-  // along each axis they weigh five texels by (1 - f, 1, 1, 1, f), f where the point sits
-  // between texels. Three filtered taps per axis, each placed between two texels so that the
-  // filter weighs them so, give the same sum with 9 taps instead of 16.
-  vec2 g = p.xy / uShadowTexel - 2.0;  // the first tap's position between texel centres
+  // A soft, even penumbra: the 5 x 5 texels round the point, each compared on its own, weighed
+  // by (1 - f, 1, 1, 1, f) along each axis, f where the point sits between texel centres. It is
+  // what 4 x 4 filtered comparisons a texel apart sum to, with 25 single-texel reads instead of
+  // their 64.
+  vec2 g = p.xy / uShadowTexel - 2.0;  // the first texel's centre lies at floor(g) + 0.5
   vec2 base = floor(g);
   vec2 f = g - base;
-  vec2 weight[3] = vec2[3](2.0 - f, vec2(1.0), 1.0 + f);
-  vec2 at[3] = vec2[3](base + 1.0 / weight[0], base + 2.0, base + 3.0 + f / weight[2]);
+  float wx[5] = float[5](1.0 - f.x, 1.0, 1.0, 1.0, f.x);
+  float wy[5] = float[5](1.0 - f.y, 1.0, 1.0, 1.0, f.y);
   float depth = p.z - 0.0015;
   float sum = 0.0;
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 3; ++x) {
-      vec2 uv = (vec2(at[x].x, at[y].y) + 0.5) * uShadowTexel;
-      sum += weight[x].x * weight[y].y * texture(uShadowMap, vec3(uv, depth));
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      vec2 uv = (base + vec2(float(x), float(y)) + 0.5) * uShadowTexel;
+      sum += wx[x] * wy[y] * texture(uShadowMap, vec3(uv, depth));
     }
   }
   return sum / 16.0;
