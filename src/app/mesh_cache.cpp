@@ -2,6 +2,7 @@
 
 #include "app/mesh_cache.h"
 
+#include "app/frame/view_cull.h"
 #include "app/idle_entries.h"
 #include "platform/render/mesh.h"
 
@@ -16,7 +17,7 @@ void MeshCache::BeginFrame() {
   }
 }
 
-uint32_t MeshCache::Place(const engine::Mesh& mesh) {
+MeshCache::Placed MeshCache::Place(const engine::Mesh& mesh) {
   auto it = entries_.find(&mesh);
   if (it != entries_.end() && (it->second.vertexData != mesh.vertices.data() ||
                                it->second.vertexCount != mesh.vertices.size())) {
@@ -26,7 +27,7 @@ uint32_t MeshCache::Place(const engine::Mesh& mesh) {
   }
   if (it == entries_.end()) {
     Entry e;
-    e.firstVertex = static_cast<uint32_t>(texels_.size() / kTexelsPerVertex);
+    e.placed = {static_cast<uint32_t>(texels_.size() / kTexelsPerVertex), MeshSphere(mesh)};
     e.vertexData = mesh.vertices.data();
     e.vertexCount = mesh.vertices.size();
     for (const engine::MeshVertex& v : mesh.vertices) {
@@ -39,7 +40,7 @@ uint32_t MeshCache::Place(const engine::Mesh& mesh) {
     it = entries_.emplace(&mesh, e).first;
   }
   it->second.lastUsed = frame_;
-  return it->second.firstVertex;
+  return it->second.placed;
 }
 
 void MeshCache::Upload() {

@@ -11,6 +11,7 @@
 #if BRICK_HAVE_GL
 
 #include "app/data_texture.h"
+#include "app/frame/view_fit.h"
 
 #include <glm/vec4.hpp>
 
@@ -30,8 +31,14 @@ class MeshCache {
 
   // Call before the frame's first Place: starts afresh when most of the texture is stale.
   void BeginFrame();
-  // The index of the first vertex of `mesh` in the shared texture, adding it on first use.
-  uint32_t Place(const engine::Mesh& mesh);
+  struct Placed {
+    // The index of the mesh's first vertex in the shared texture.
+    uint32_t firstVertex = 0;
+    // The sphere around the mesh in its own space, for culling its instances.
+    Sphere bounds;
+  };
+  // Where `mesh` sits in the shared texture, adding it on first use.
+  Placed Place(const engine::Mesh& mesh);
   // Sends what was added since the last call to the GPU.
   void Upload();
   GLuint texture() const { return vertices_.texture(); }
@@ -42,7 +49,7 @@ class MeshCache {
 
  private:
   struct Entry {
-    uint32_t firstVertex = 0;
+    Placed placed;
     // What the address held when placed, to tell a reused address.
     const void* vertexData = nullptr;
     size_t vertexCount = 0;

@@ -3,6 +3,7 @@
 #include "app/scene_renderer.h"
 
 #include "app/frame/instance_batches.h"
+#include "app/frame/view_cull.h"
 #include "app/shaders.h"
 #include "app/text_rasterizer.h"
 #include "platform/log/log.h"
@@ -98,8 +99,9 @@ SceneRenderer::SceneRenderer(TextRasterizer& text)
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
                GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Unfiltered: the mesh shader weighs the texels round a point itself.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -144,19 +146,24 @@ int SceneRenderer::IndexShift(const InstanceBatches& batches) {
 
 SceneRenderer::CornerRange SceneRenderer::AddCorners(const std::vector<InstancedDraw>& draws,
                                                      size_t first, size_t last,
-                                                     uint32_t instanceOffset) {
+                                                     const std::vector<InstanceData>& instances,
+                                                     uint32_t instanceOffset,
+                                                     const ClipVolume& volume) {
   CornerRange range{static_cast<GLint>(corners_.size()), 0};
   const uint64_t limit = uint64_t{1} << (32 - indexShift_);
   for (size_t d = first; d < last; ++d) {
     const InstancedDraw& draw = draws[d];
-    auto firstVertex = static_cast<float>(meshes_.Place(*draw.mesh));
-    for (uint32_t i = 0; i < draw.instanceCount; ++i) {
-      uint32_t instance = instanceOffset + draw.firstInstance + i;
+    MeshCache::Placed placed = meshes_.Place(*draw.mesh);
+    visible_.clear();
+    AppendVisible(draw, placed.bounds, instances, volume, visible_);
+    for (uint32_t i : visible_) {
+      uint32_t instance = instanceOffset + i;
       if (instance >= limit) {
         engine::log::Warning("renderer: more instances than one draw can name; some not drawn");
         break;
       }
-      instanceTexels_[static_cast<size_t>(instance) * 8 + 7].w = firstVertex;
+      instanceTexels_[static_cast<size_t>(instance) * 8 + 7].w =
+          static_cast<float>(placed.firstVertex);
       uint32_t high = instance << indexShift_;
       for (uint32_t index : draw.mesh->indices) corners_.push_back(high | index);
     }
@@ -165,7 +172,8 @@ SceneRenderer::CornerRange SceneRenderer::AddCorners(const std::vector<Instanced
   return range;
 }
 
-void SceneRenderer::Prepare(const InstanceBatches& batches) {
+void SceneRenderer::Prepare(const InstanceBatches& batches, const engine::CameraView& camera,
+                            const Sun& sun) {
   static_assert(sizeof(InstanceData) == 8 * sizeof(glm::vec4), "8 texels an instance");
   instanceTexels_.clear();
   for (const auto* list : {&batches.instances, &batches.casters}) {
@@ -175,10 +183,18 @@ void SceneRenderer::Prepare(const InstanceBatches& batches) {
   meshes_.BeginFrame();
   corners_.clear();
   indexShift_ = IndexShift(batches);
-  auto casterOffset = static_cast<uint32_t>(batches.instances.size());
-  opaque_ = AddCorners(batches.draws, 0, batches.firstTransparent, 0);
-  transparent_ = AddCorners(batches.draws, batches.firstTransparent, batches.draws.size(), 0);
-  casters_ = AddCorners(batches.shadowDraws, 0, batches.shadowDraws.size(), casterOffset);
+  ClipVolume view(camera.projection * camera.view);
+  opaque_ = AddCorners(batches.draws, 0, batches.firstTransparent, batches.instances, 0, view);
+  transparent_ = AddCorners(batches.draws, batches.firstTransparent, batches.draws.size(),
+                            batches.instances, 0, view);
+  casters_ = {};
+  if (sun.shadows) {
+    // Casters outside the view still throw shadows into it: the shadow map's own volume
+    // decides, not the camera's.
+    auto casterOffset = static_cast<uint32_t>(batches.instances.size());
+    casters_ = AddCorners(batches.shadowDraws, 0, batches.shadowDraws.size(), batches.casters,
+                          casterOffset, ClipVolume(sun.shadowViewProjection));
+  }
   meshes_.Upload();
   instances_.Upload(instanceTexels_.data(), instanceTexels_.size());
 
@@ -233,17 +249,19 @@ DrawStats SceneRenderer::Draw(const engine::DrawList& list, const InstanceBatche
   const engine::RenderSettings* settings = list.settings;
 
   Sun sun = PickSun(list);
-  if (ok()) Prepare(batches);
-  if (ok() && camera.valid && sun.shadows && casters_.count > 0) {
-    Sphere focus = shadowFocus                         ? *shadowFocus
-                   : IsOrthographic(camera.projection) ? Sphere{camera.position, kShadowDistance}
-                                                       : ViewSliceSphere(camera, kShadowDistance);
-    sun.shadowViewProjection =
-        ShadowViewProjection(focus, sun.direction, kShadowMapSize, kShadowReach);
-    sun.shadowTexelSize = 2.0f * focus.radius / kShadowMapSize;
-    DrawShadowMap(sun, stats);
-  } else {
-    sun.shadows = false;
+  sun.shadows = sun.shadows && !batches.casters.empty();
+  if (ok() && camera.valid) {
+    if (sun.shadows) {
+      Sphere focus = shadowFocus                         ? *shadowFocus
+                     : IsOrthographic(camera.projection) ? Sphere{camera.position, kShadowDistance}
+                                                         : ViewSliceSphere(camera, kShadowDistance);
+      sun.shadowViewProjection =
+          ShadowViewProjection(focus, sun.direction, kShadowMapSize, kShadowReach);
+      sun.shadowTexelSize = 2.0f * focus.radius / kShadowMapSize;
+    }
+    Prepare(batches, camera, sun);
+    sun.shadows = sun.shadows && casters_.count > 0;
+    if (sun.shadows) DrawShadowMap(sun, stats);
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -254,13 +272,14 @@ DrawStats SceneRenderer::Draw(const engine::DrawList& list, const InstanceBatche
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!ok() || !camera.valid) return stats;
 
-  DrawSky(settings, camera, stats);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   DrawMeshes(opaque_, camera, settings, sun, stats);
+  // After the opaque meshes, so that only the pixels they left bare shade the sky.
+  DrawSky(settings, camera, stats);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -298,7 +317,8 @@ void SceneRenderer::DrawSky(const engine::RenderSettings* settings,
                             const engine::CameraView& camera, DrawStats& stats) {
   if (!settings || !settings->skyMaterial() || IsOrthographic(camera.projection)) return;
   const engine::SkyMaterial& sky = *settings->skyMaterial();
-  glDisable(GL_DEPTH_TEST);
+  // The sky lies on the far plane: it shows wherever the depth buffer is still clear.
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   sky_.Use();
   // Without the camera's position, so the sky only turns with it.
@@ -320,6 +340,7 @@ void SceneRenderer::DrawSky(const engine::RenderSettings* settings,
   ++stats.drawCalls;
   ++stats.triangles;
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::SetFog(GlProgram& program, const engine::RenderSettings* settings) {

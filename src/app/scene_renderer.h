@@ -1,8 +1,9 @@
-// Draws the 3D scene of one frame with OpenGL: the sun's shadow map, the sky, lit meshes, 3D
+// Draws the 3D scene of one frame with OpenGL: the sun's shadow map, lit meshes, the sky, 3D
 // text labels and see-through meshes. Each mesh pass is one call whatever the meshes: every
 // instance and every vertex sits in a data texture, and the frame's index stream names, for
 // each corner of each triangle, an instance and a vertex of its mesh; the vertex shaders read
-// the rest.
+// the rest. An instance enters a pass's index stream only when its bounding sphere reaches into
+// that pass's clip volume (the camera's, or the shadow map's for casters).
 //
 // Reads the frame as data (the scene's draw list and the instance batches built from it) and
 // keeps only GPU copies between frames: meshes in a cache keyed by the Mesh, the instance and
@@ -36,8 +37,10 @@ struct LabelItem;
 
 namespace brick::app {
 
+class ClipVolume;
 class InstanceBatches;
 class TextRasterizer;
+struct InstanceData;
 struct InstancedDraw;
 
 // What one frame cost the GPU side, for the benchmark and logs.
@@ -77,11 +80,15 @@ class SceneRenderer {
     GLsizei count = 0;
   };
   Sun PickSun(const engine::DrawList& list) const;
-  // Fills the index stream (opaque, transparent, shadow casters) and uploads the frame's
-  // instances, indices and any new mesh.
-  void Prepare(const InstanceBatches& batches);
+  // Fills the index stream (opaque, transparent, and the shadow casters when the sun casts
+  // shadows) with the instances each pass can show, and uploads the frame's instances, indices
+  // and any new mesh.
+  void Prepare(const InstanceBatches& batches, const engine::CameraView& camera, const Sun& sun);
+  // The corners of draws [first, last) whose instances (of `instances`, named from
+  // `instanceOffset` on) reach into `volume`.
   CornerRange AddCorners(const std::vector<InstancedDraw>& draws, size_t first, size_t last,
-                         uint32_t instanceOffset);
+                         const std::vector<InstanceData>& instances, uint32_t instanceOffset,
+                         const ClipVolume& volume);
   // The bits of an index that name a vertex: enough for the largest mesh of the frame.
   static int IndexShift(const InstanceBatches& batches);
   void BindData(GlProgram& program);
@@ -105,6 +112,8 @@ class SceneRenderer {
   std::vector<glm::vec4> instanceTexels_;
   DataTexture instances_;
   std::vector<uint32_t> corners_;
+  // The instances of one draw that its pass can show.
+  std::vector<uint32_t> visible_;
   int indexShift_ = 1;
   GLuint cornerVao_ = 0;
   GLuint cornerBuffer_ = 0;

@@ -131,12 +131,21 @@ float ShadowVisibility(float facing) {
   if (uShadows == 0 || facing <= 0.0) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // A soft, even penumbra: the 5 x 5 texels round the point, each compared on its own, weighed
+  // by (1 - f, 1, 1, 1, f) along each axis, f where the point sits between texel centres. It is
+  // what 4 x 4 filtered comparisons a texel apart sum to, with 25 single-texel reads instead of
+  // their 64.
+  vec2 g = p.xy / uShadowTexel - 2.0;  // the first texel's centre lies at floor(g) + 0.5
+  vec2 base = floor(g);
+  vec2 f = g - base;
+  float wx[5] = float[5](1.0 - f.x, 1.0, 1.0, 1.0, f.x);
+  float wy[5] = float[5](1.0 - f.y, 1.0, 1.0, 1.0, f.y);
+  float depth = p.z - 0.0015;
   float sum = 0.0;
-  // 4 x 4 taps of the hardware-filtered comparison: a soft, even penumbra.
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      vec2 offset = (vec2(float(x), float(y)) - 1.5) * uShadowTexel;
-      sum += texture(uShadowMap, vec3(p.xy + offset, p.z - 0.0015));
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      vec2 uv = (base + vec2(float(x), float(y)) + 0.5) * uShadowTexel;
+      sum += wx[x] * wy[y] * texture(uShadowMap, vec3(uv, depth));
     }
   }
   return sum / 16.0;
