@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
  public:
   // The fields templates may set; the component list registers them.
   static void Describe(FieldSet<MeshFilter>& f);
