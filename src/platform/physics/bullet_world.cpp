@@ -791,7 +791,7 @@ Collider* BulletWorld::FindCollider(uint32_t id) const {
 BodyRecord* BulletWorld::ResolveBody(const Collider& collider) const {
   for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
     for (const auto& component : o->components())
-      if (auto* rb = Rigidbody::Cast(component.get()); rb && rb->record_) return rb->record_;
+      if (auto* rb = ComponentAs<Rigidbody>(component.get()); rb && rb->record_) return rb->record_;
   return nullptr;
 }
 

@@ -14,7 +14,7 @@ void Collider::SetTrigger(bool trigger) {
 Rigidbody* Collider::attachedRigidbody() const {
   for (const GameObject* o = &gameObject(); o; o = o->parent())
     for (const auto& component : o->components())
-      if (auto* body = Rigidbody::Cast(component.get()); body && body->isActiveAndEnabled())
+      if (auto* body = ComponentAs<Rigidbody>(component.get()); body && body->isActiveAndEnabled())
         return body;
   return nullptr;
 }

@@ -7,7 +7,6 @@
 #include "platform/scene/scene.h"
 
 #include <cmath>
-#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -17,11 +16,6 @@ bool Finite(const glm::vec3& v) {
 }
 
 }  // namespace
-
-Rigidbody* Rigidbody::Cast(Component* component) {
-  return component && typeid(*component) == typeid(Rigidbody) ? static_cast<Rigidbody*>(component)
-                                                              : nullptr;
-}
 
 void Rigidbody::SetMass(float mass) {
   if (!std::isfinite(mass)) {

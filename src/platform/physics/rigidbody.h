@@ -39,9 +39,6 @@ class Rigidbody final : public Component {
  public:
   // The fields templates may set; the component list registers them.
   static void Describe(FieldSet<Rigidbody>& f);
-  // `component` if it is a rigid body, else null: a comparison of types, cheaper than a
-  // dynamic_cast for the world's walks over every component of an object and its parents.
-  static Rigidbody* Cast(Component* component);
 
   // The longest and default sleep delay, in seconds.
   static constexpr float kLongestSleepDelay = 2.0f;

@@ -17,6 +17,8 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -72,5 +74,15 @@ class Component : public std::enable_shared_from_this<Component> {
   bool removed_ = false;
   bool live_ = false;  // OnEnable has run without a matching OnDisable
 };
+
+// `c` as a T, or null. A final type is found by comparing types, without a dynamic_cast's walk
+// of the hierarchy: the world and the draw list look components up every frame.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T>)
+    return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
 
 }  // namespace engine

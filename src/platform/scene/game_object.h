@@ -13,8 +13,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -90,14 +88,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = As<T>(c.get()); t && !c->removed()) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->removed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = As<T>(c.get()); t && !c->removed()) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->removed()) out.push_back(t);
     return out;
   }
   // This object first, then its descendants depth first in child order.
@@ -113,7 +111,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = As<T>(c.get()); t && !c->removed()) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->removed()) out.push_back(t);
     for (auto& ch : children_) ch->GetComponentsInChildren(out, includeInactive);
   }
   // This object first, then its ancestors.
@@ -125,15 +123,6 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   }
 
  private:
-  // A final type is found by comparing types, without a dynamic_cast's walk of the hierarchy:
-  // the renderers' mesh holders are looked up every frame.
-  template <class T>
-  static T* As(Component* c) {
-    if constexpr (std::is_final_v<T>)
-      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
-      return dynamic_cast<T*>(c);
-  }
   friend class Scene;
   friend class Transform;
   friend class Component;
