@@ -20,23 +20,30 @@
 
 namespace {
 
-std::optional<std::string> MusicFile() {
+// The music's file, or none once the benchmark is marked skipped.
+std::optional<std::string> MusicFile(benchmark::State& state) {
   engine::Resources::SetRoot(BRICK_ASSETS_DIR);
-  return engine::Resources::content().Read("Sound/music.ogg");
+  std::optional<std::string> bytes = engine::Resources::content().Read("Sound/music.ogg");
+  if (!bytes) state.SkipWithError("no Sound/music.ogg among the assets");
+  return bytes;
+}
+
+std::span<const uint8_t> Bytes(const std::string& file) {
+  return {reinterpret_cast<const uint8_t*>(file.data()), file.size()};
+}
+
+// The clip length above which FromOgg streams: arg 1 streams the music, arg 0 decodes it whole.
+double StreamedSeconds(const benchmark::State& state) {
+  return state.range(0) == 1 ? 0.0 : 1.0e9;
 }
 
 // Mixes the music in frames of 1/60 s until it has looped once; arg 0: decoded, 1: streamed.
 void BM_MusicFrames(benchmark::State& state) {
-  std::optional<std::string> bytes = MusicFile();
-  if (!bytes) {
-    state.SkipWithError("no Sound/music.ogg among the assets");
-    return;
-  }
-  std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-  const bool streamed = state.range(0) == 1;
+  std::optional<std::string> bytes = MusicFile(state);
+  if (!bytes) return;
   std::string error;
   std::shared_ptr<const engine::AudioClip> music =
-      engine::AudioClip::FromOgg(file, error, streamed ? 0.0 : 1.0e9);
+      engine::AudioClip::FromOgg(Bytes(*bytes), error, StreamedSeconds(state));
   if (!music) {
     state.SkipWithError(error.c_str());
     return;
@@ -68,13 +75,10 @@ BENCHMARK(BM_MusicFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Loading the music: decoding it whole, or only reading its header to stream it later.
 void BM_MusicLoad(benchmark::State& state) {
-  std::optional<std::string> bytes = MusicFile();
-  if (!bytes) {
-    state.SkipWithError("no Sound/music.ogg among the assets");
-    return;
-  }
-  std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-  const double streamedSeconds = state.range(0) == 1 ? 0.0 : 1.0e9;
+  std::optional<std::string> bytes = MusicFile(state);
+  if (!bytes) return;
+  const std::span<const uint8_t> file = Bytes(*bytes);
+  const double streamedSeconds = StreamedSeconds(state);
   std::string error;
   for (auto _ : state)
     benchmark::DoNotOptimize(engine::AudioClip::FromOgg(file, error, streamedSeconds));
