@@ -219,6 +219,9 @@ float ClipStream::At(size_t index) {
   // Samples kept behind the one asked for: the one before it may be asked for next, between two.
   constexpr size_t kKeptBehind = 4096;
   if (!decoder_) return 0.0f;
+  // A looping voice at its last sample reads the first one too, to blend across the seam: that
+  // comes from the kept head, so decoding starts over only once the voice itself goes back.
+  if (index < first_ && index < head_.size()) return head_[index];
   // Back to an earlier sample (a loop's start), decoding starts over; ahead, it decodes on, so
   // every sample is the one a whole decode gives.
   if (index < first_) Restart();
@@ -248,6 +251,10 @@ bool ClipStream::DecodeFrame() {
   std::vector<float> mono =
       MixDown(static_cast<size_t>(frames), channels_, [&](size_t i) { return frame_[i]; });
   decoded_.insert(decoded_.end(), mono.begin(), mono.end());
+  constexpr size_t kHeadSamples = 4096;
+  if (first_ == 0 && head_.size() < kHeadSamples)
+    head_.assign(decoded_.begin(), decoded_.begin() + static_cast<std::ptrdiff_t>(
+                                                          std::min(kHeadSamples, decoded_.size())));
   return true;
 }
 

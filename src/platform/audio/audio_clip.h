@@ -93,6 +93,7 @@ class ClipStream {
   int channels_ = 1;
   std::vector<float> decoded_;  // samples first_ on
   size_t first_ = 0;
+  std::vector<float> head_;  // the clip's first samples, as decoded
   std::vector<short> frame_;
 };
 
