@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -80,17 +79,14 @@ WindowPlacement SavedPlacement(const Options& options) {
 }
 
 int RunWindowed(const Options& options) {
-  // The game loads on a thread of its own while the window and its GL context open: neither
-  // needs the other, and each takes tens of milliseconds. The session binds its context to
-  // whichever thread calls it, so it moves to this one once it has started. The start-up's
-  // "game" step is what is left to wait for once the context is made.
-  std::string why;
-  std::future<std::unique_ptr<GameSession>> starting = std::async(
-      std::launch::async, [&] { return StartGame(options, WallClockSettings(options), &why); });
+  // The game loads after the window opens, not beside it: opening the video system may fork a
+  // helper (the desktop bus), and a fork while another thread allocates can leave the child
+  // stuck on a lock that thread held, with the window waiting on the child.
   auto window = AppWindow::Open({.width = options.width, .height = options.height});
-  std::unique_ptr<GameSession> session = starting.get();
-  MarkStartup("game");
   if (!window) return 1;
+  std::string why;
+  std::unique_ptr<GameSession> session = StartGame(options, WallClockSettings(options), &why);
+  MarkStartup("game");
   if (!session) {
     // A player who started the game from a menu sees no terminal: say it in the window. The
     // bot plays unattended, so it only logs.
