@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,37 @@ GameSession::Settings WallClockSettings(const Options& options) {
         .count();
   };
   return settings;
+}
+
+// A window, and the game that loaded beside its opening (null when it could not start; `why`
+// says why).
+struct WindowAndGame {
+  std::unique_ptr<AppWindow> window;
+  std::unique_ptr<GameSession> session;
+  std::string why;
+};
+
+// The game loads on a thread of its own while the window and its GL context open: neither
+// needs the other, and each takes tens of milliseconds. The load starts only once the video
+// system is up (see AppWindow::BesideOpening). The session binds its context to whichever
+// thread calls it, so it moves to the caller's once it has started. The start-up's "game" step
+// is what is left to wait for once the context is made.
+WindowAndGame OpenWithGame(const Options& options, const WindowOptions& windowOptions,
+                           const GameSession::Settings& settings) {
+  WindowAndGame opened;
+  std::future<std::unique_ptr<GameSession>> loading;
+  auto begin = [&] {
+    loading =
+        std::async(std::launch::async, [&] { return StartGame(options, settings, &opened.why); });
+  };
+  auto settle = [&] {
+    if (loading.valid()) loading.wait();
+  };
+  AppWindow::BesideOpening beside{.begin = begin, .settle = settle};
+  opened.window = AppWindow::Open(windowOptions, beside);
+  if (loading.valid()) opened.session = loading.get();
+  if (opened.window) MarkStartup("game");
+  return opened;
 }
 
 // Seconds on the wall clock since the last call (0 on the first).
@@ -79,18 +111,15 @@ WindowPlacement SavedPlacement(const Options& options) {
 }
 
 int RunWindowed(const Options& options) {
-  // The game loads after the window opens, not beside it: opening the video system may fork a
-  // helper (the desktop bus), and a fork while another thread allocates can leave the child
-  // stuck on a lock that thread held, with the window waiting on the child.
-  auto window = AppWindow::Open({.width = options.width, .height = options.height});
+  WindowAndGame opened = OpenWithGame(options, {.width = options.width, .height = options.height},
+                                      WallClockSettings(options));
+  std::unique_ptr<AppWindow>& window = opened.window;
+  std::unique_ptr<GameSession>& session = opened.session;
   if (!window) return 1;
-  std::string why;
-  std::unique_ptr<GameSession> session = StartGame(options, WallClockSettings(options), &why);
-  MarkStartup("game");
   if (!session) {
     // A player who started the game from a menu sees no terminal: say it in the window. The
     // bot plays unattended, so it only logs.
-    if (!options.autoplay) window->ShowError("Brick Runner could not start: " + why);
+    if (!options.autoplay) window->ShowError("Brick Runner could not start: " + opened.why);
     return 1;
   }
   auto bound = session->Bind();
@@ -140,12 +169,12 @@ int RunWindowed(const Options& options) {
 }
 
 int RunScreenshot(const Options& options) {
-  auto window = AppWindow::Open(
-      {.width = options.width, .height = options.height, .hidden = true, .vsync = false});
-  if (!window) return 1;
-  std::unique_ptr<GameSession> session = StartGame(options, SessionSettings(options));
-  if (!session) return 1;
-  MarkStartup("game");
+  WindowAndGame opened = OpenWithGame(
+      options, {.width = options.width, .height = options.height, .hidden = true, .vsync = false},
+      SessionSettings(options));
+  std::unique_ptr<AppWindow>& window = opened.window;
+  std::unique_ptr<GameSession>& session = opened.session;
+  if (!window || !session) return 1;
   auto bound = session->Bind();
   engine::Scene& scene = session->scene();
   glm::ivec2 size = window->drawableSize();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -92,25 +93,30 @@ std::optional<engine::NavigationKey> Navigation(const NavigationBinding (&bindin
 
 }  // namespace
 
-std::unique_ptr<AppWindow> AppWindow::Open(const WindowOptions& options) {
+std::unique_ptr<AppWindow> AppWindow::Open(const WindowOptions& options,
+                                           const BesideOpening& beside) {
   GiveLargeBlocksBackWhenFreed();
   std::unique_ptr<AppWindow> self(new AppWindow());
   std::string error;
+  std::function<void()> begin = beside.begin;
   for (const char* egl : kX11GlPaths) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, egl, SDL_HINT_DEFAULT);
-    if (self->OpenContext(options, error)) return self;
+    if (self->OpenContext(options, begin, error)) return self;
+    if (beside.settle) beside.settle();
     self->Close();
   }
   std::fprintf(stderr, "brickrun: %s\n", error.c_str());
   return nullptr;
 }
 
-bool AppWindow::OpenContext(const WindowOptions& options, std::string& error) {
+bool AppWindow::OpenContext(const WindowOptions& options, std::function<void()>& begin,
+                            std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open the display: ") + SDL_GetError();
     return false;
   }
   MarkStartup("video");
+  if (begin) std::exchange(begin, nullptr)();
   // A plain framebuffer: the renderer multisamples in one of its own when the driver is worth it.
   window_ = CreateWindow(options);
   MarkStartup("window");

@@ -24,6 +24,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,9 +53,20 @@ using WindowPlacement = GameSaveData::WindowState;
 
 class AppWindow {
  public:
+  // Work that runs beside the window's opening. `begin` runs once, as soon as the video system
+  // is up and not before: starting it may fork a helper (the desktop bus), and a fork while
+  // another thread allocates can leave the child stuck on a lock that thread held, with the
+  // window waiting on the child. `settle` runs before the video system is started again for
+  // another try, and must return only once no thread of that work is left running.
+  struct BesideOpening {
+    std::function<void()> begin;
+    std::function<void()> settle;
+  };
+
   // Opens the window and makes its GL context current; null (and the reason on stderr) when
   // there is no display or no usable OpenGL 3.3.
-  static std::unique_ptr<AppWindow> Open(const WindowOptions& options);
+  static std::unique_ptr<AppWindow> Open(const WindowOptions& options,
+                                         const BesideOpening& beside = {});
   ~AppWindow();
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
@@ -96,7 +108,7 @@ class AppWindow {
   AppWindow() = default;
   // Initialises SDL's video and opens the window with its context; false with the reason in
   // `error`, and whatever was opened is left for Close().
-  bool OpenContext(const WindowOptions& options, std::string& error);
+  bool OpenContext(const WindowOptions& options, std::function<void()>& begin, std::string& error);
   void Close();
   void HandleEvent(const SDL_Event& event, engine::Input& input);
   void HandleKey(const SDL_Event& event, engine::Input& input);
