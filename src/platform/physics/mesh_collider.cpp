@@ -26,17 +26,16 @@ void MeshCollider::Awake() {
   if (const auto* filter = gameObject().GetComponent<MeshFilter>()) mesh_ = filter->mesh;
 }
 
-std::shared_ptr<const Mesh> MeshCollider::SourceMesh() const {
+const std::shared_ptr<const Mesh>& MeshCollider::SourceMesh() const {
+  static const std::shared_ptr<const Mesh> kNone;
   if (mesh_) return mesh_;
   const auto* filter = gameObject().GetComponent<MeshFilter>();
-  return filter ? filter->mesh : nullptr;
+  return filter ? filter->mesh : kNone;
 }
 
 const Mesh* MeshCollider::shapeMesh() const {
   if (!convex_ || !points_.empty()) return nullptr;
-  if (mesh_) return mesh_.get();
-  const auto* filter = gameObject().GetComponent<MeshFilter>();
-  return filter ? filter->mesh.get() : nullptr;
+  return SourceMesh().get();
 }
 
 ColliderGeometry MeshCollider::geometry() const {

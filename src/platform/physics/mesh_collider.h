@@ -39,7 +39,8 @@ class MeshCollider : public Collider {
   void Awake() override;
 
  private:
-  std::shared_ptr<const Mesh> SourceMesh() const;
+  // The mesh the hull wraps: the one set, or else the object's MeshFilter's (empty if none).
+  const std::shared_ptr<const Mesh>& SourceMesh() const;
 
   bool convex_ = false;
   std::shared_ptr<const Mesh> mesh_;
